@@ -1,0 +1,113 @@
+#include "platform/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ContentLoader.h"
+
+namespace sf {
+
+namespace {
+std::string& RootStorage() {
+    static std::string root = std::string(SLOWFIRE_SOURCE_DIR) + "/assets";
+    return root;
+}
+std::map<std::string, DataAssetType>& DataTypes() {
+    static std::map<std::string, DataAssetType> types;
+    return types;
+}
+}  // namespace
+
+const std::string& AssetDatabase::Root() { return RootStorage(); }
+void AssetDatabase::SetRoot(std::string root) {
+    RootStorage() = std::move(root);
+    ClearCache();
+}
+
+std::string AssetDatabase::FullPath(const std::string& path) { return Root() + "/" + path; }
+std::string AssetDatabase::DisplayPath(const std::string& path) { return "assets/" + path; }
+
+bool AssetDatabase::IsSafePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    for (unsigned char ch : path)
+        if (ch < 0x20 || ch == 0x7f) return false;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part == ".." || part == "." || part.empty()) return false;
+    return true;
+}
+
+bool AssetDatabase::ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(FullPath(path), std::ios::binary);
+    if (!in) {
+        error = "no such file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+std::map<AssetDatabase::Key, std::shared_ptr<void>>& AssetDatabase::Cache() {
+    static std::map<Key, std::shared_ptr<void>> cache;
+    return cache;
+}
+
+void AssetDatabase::ClearCache() { Cache().clear(); }
+
+void DataAssetRegistry::Register(DataAssetType type) { DataTypes()[type.name] = std::move(type); }
+
+const DataAssetType* DataAssetRegistry::Find(const std::string& name) {
+    auto it = DataTypes().find(name);
+    return it == DataTypes().end() ? nullptr : &it->second;
+}
+
+namespace {
+// Wraps a data asset so the component field reader can fill it.
+class DataAssetHolder final : public Component {
+public:
+    DataAsset* asset = nullptr;
+    const char* TypeName() const override { return "DataAsset"; }
+    void VisitFields(FieldVisitor& v) override { asset->VisitFields(v); }
+    std::unique_ptr<Component> Clone() const override { return nullptr; }
+};
+}  // namespace
+
+std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!AssetDatabase::ReadText(path, text, error)) return nullptr;
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = std::string("invalid JSON: ") + e.what();
+        return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+        error = "a data asset is an object with a \"type\"";
+        return nullptr;
+    }
+    const DataAssetType* type = DataAssetRegistry::Find(doc["type"].get<std::string>());
+    if (!type) {
+        error = "/type: unknown data asset type \"" + doc["type"].get<std::string>() + "\"";
+        return nullptr;
+    }
+    std::shared_ptr<DataAsset> asset = type->create();
+    DataAssetHolder holder;
+    holder.asset = asset.get();
+    nlohmann::json fields = doc;
+    fields.erase("type");
+    std::vector<ContentError> errors;
+    if (!ContentLoader::ApplyFields(holder, fields, AssetDatabase::DisplayPath(path), errors)) {
+        error.clear();
+        for (auto& e : errors) error += (error.empty() ? "" : "; ") + e.path + ": " + e.message;
+        return nullptr;
+    }
+    return asset;
+}
+
+}  // namespace sf

@@ -1,0 +1,157 @@
+#pragma once
+// Authored assets: templates, materials, sounds, animation controllers, data records.
+// A field of type Asset<T> holds a path under assets/ and the loaded asset; each asset
+// kind tells how it loads by specialising AssetTraits<T>. Loaded assets are cached by
+// path, so every user of a path shares one instance.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Fields.h"
+
+namespace sf {
+
+// Specialise for each asset kind:
+//   static const char* Kind();
+//   static std::shared_ptr<T> Load(const std::string& path, std::string& error);
+// `path` is relative to the assets folder and already checked to stay inside it.
+template <class T>
+struct AssetTraits;
+
+class AssetDatabase {
+public:
+    // The assets folder; by default the source tree's assets/.
+    static const std::string& Root();
+    static void SetRoot(std::string root);
+    // The file behind an asset path ("sounds/shot.json" -> "<root>/sounds/shot.json").
+    static std::string FullPath(const std::string& path);
+    // How errors show a file: "assets/sounds/shot.json".
+    static std::string DisplayPath(const std::string& path);
+    // True when `path` is relative, has no ".." part and no odd characters.
+    static bool IsSafePath(const std::string& path);
+    static bool ReadText(const std::string& path, std::string& text, std::string& error);
+
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path, std::string& error);
+    // Loads or throws ConfigurationError; for code that knows the asset exists.
+    template <class T>
+    static std::shared_ptr<T> LoadOrThrow(const std::string& path);
+    static void ClearCache();
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    static std::map<Key, std::shared_ptr<void>>& Cache();
+};
+
+template <class T>
+class Asset final : public AssetSlotBase {
+public:
+    Asset() = default;
+    explicit Asset(std::shared_ptr<T> p, std::string path = {}) : ptr_(std::move(p)), path_(std::move(path)) {}
+
+    T* get() const { return ptr_.get(); }
+    const std::shared_ptr<T>& shared() const { return ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+    T* operator->() const { return &Deref(); }
+    T& operator*() const { return Deref(); }
+
+    const std::string& Path() const override { return path_; }
+    bool Load(const std::string& path, std::string& error) override {
+        ptr_ = AssetDatabase::Load<T>(path, error);
+        path_ = ptr_ ? path : std::string();
+        return ptr_ != nullptr;
+    }
+    void Clear() override {
+        ptr_.reset();
+        path_.clear();
+    }
+    const char* Kind() const override { return AssetTraits<T>::Kind(); }
+
+private:
+    T& Deref() const {
+        if (!ptr_) throw MissingReferenceError(std::string("missing ") + AssetTraits<T>::Kind() + " asset");
+        return *ptr_;
+    }
+    std::shared_ptr<T> ptr_;
+    std::string path_;
+};
+
+template <class T>
+std::shared_ptr<T> AssetDatabase::Load(const std::string& path, std::string& error) {
+    if (!IsSafePath(path)) {
+        error = "asset path \"" + path + "\" must be relative to assets/ and stay inside it";
+        return nullptr;
+    }
+    Key key{std::type_index(typeid(T)), path};
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
+    std::shared_ptr<T> loaded = AssetTraits<T>::Load(path, error);
+    if (loaded) cache[key] = loaded;
+    return loaded;
+}
+
+template <class T>
+std::shared_ptr<T> AssetDatabase::LoadOrThrow(const std::string& path) {
+    std::string error;
+    auto p = Load<T>(path, error);
+    if (!p) throw ConfigurationError(DisplayPath(path) + ": " + error);
+    return p;
+}
+
+// --- Data assets: records authored as JSON files, {"type": "GameSettings", ...fields}.
+class DataAsset {
+public:
+    virtual ~DataAsset() = default;
+    virtual const char* TypeName() const = 0;
+    virtual void VisitFields(FieldVisitor& v) = 0;
+};
+
+struct DataAssetType {
+    std::string name;
+    std::function<std::unique_ptr<DataAsset>()> create;
+};
+class DataAssetRegistry {
+public:
+    static void Register(DataAssetType type);
+    static const DataAssetType* Find(const std::string& name);
+};
+
+#define SF_DATA_ASSET(T)                                                  \
+public:                                                                   \
+    static const char* StaticTypeName() { return #T; }                    \
+    const char* TypeName() const override { return #T; }                  \
+    void VisitFields(::sf::FieldVisitor& v) override { Visit(v); }
+
+#define SF_REGISTER_DATA_ASSET(T)                                                      \
+    namespace {                                                                        \
+    const bool sf_registered_asset_##T = [] {                                          \
+        ::sf::DataAssetRegistry::Register({#T, [] { return std::make_unique<T>(); }}); \
+        return true;                                                                   \
+    }();                                                                               \
+    }
+
+template <>
+struct AssetTraits<DataAsset> {
+    static const char* Kind() { return "data"; }
+    static std::shared_ptr<DataAsset> Load(const std::string& path, std::string& error);
+};
+
+template <class T>
+    requires std::is_base_of_v<DataAsset, T>
+struct AssetTraits<T> {
+    static const char* Kind() { return T::StaticTypeName(); }
+    static std::shared_ptr<T> Load(const std::string& path, std::string& error) {
+        // Through the untyped cache, so every typed view shares one instance.
+        auto base = AssetDatabase::Load<DataAsset>(path, error);
+        if (!base) return nullptr;
+        auto typed = std::dynamic_pointer_cast<T>(base);
+        if (!typed) error = std::string("is a ") + base->TypeName() + ", not a " + T::StaticTypeName();
+        return typed;
+    }
+};
+
+}  // namespace sf

@@ -1,0 +1,49 @@
+#pragma once
+// Reads scene and template files. Loading is strict: an unknown component, field or
+// enum value, a wrong type, a missing asset, a dangling reference or a duplicate id
+// each give one error naming the file and the JSON path, and on any error nothing
+// reaches the caller half-built.
+//
+// An object entry:
+//   { "id": "door", "name": "Door", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "BoxCollider", "size": [2, 3, 0.2], "isTrigger": true } ],
+//     "children": [ ... ] }
+// A template instance: { "template": "templates/enemy.json", "id": ..., "position": ...,
+//     "overrides": { "Body/Head": { "active": false, "MeshRenderer": { "color": [1,0,0,1] } } } }
+// A reference: { "ref": "door" } or { "ref": "enemy1/Body/Head" } (an id, then child
+// names); a component-typed field takes the component of its type on that object.
+// A scene file is { "objects": [ entries ] }; a template file is one entry.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/Scene.h"
+
+namespace sf {
+
+struct ContentError {
+    std::string file;  // as shown: assets/levels/level1.json
+    std::string path;  // JSON pointer: /objects/4/components/1/weaponType
+    std::string message;
+    std::string ToString() const;
+};
+
+class ContentLoader {
+public:
+    // Parses a scene file into the inert scene `out`. On error `out` stays empty.
+    static bool LoadScene(const std::string& assetPath, Scene& out, std::vector<ContentError>& errors);
+    // Parses a template file into its own inert scene; sets `root`.
+    static bool LoadTemplate(const std::string& assetPath, Scene& out, GameObject*& root,
+                             std::vector<ContentError>& errors);
+    // Applies JSON field values to an existing component (overrides, tools, tests).
+    static bool ApplyFields(Component& c, const nlohmann::json& fields, const std::string& file,
+                            std::vector<ContentError>& errors);
+    // Builds objects from in-memory JSON (tests and tools); `file` only names errors.
+    static bool LoadSceneJson(const nlohmann::json& doc, const std::string& file, Scene& out,
+                              std::vector<ContentError>& errors);
+    static std::string JoinErrors(const std::vector<ContentError>& errors);
+};
+
+}  // namespace sf
