@@ -17,14 +17,14 @@ namespace sf {
 
 class FieldVisitor;
 
-// Names of an enumeration's values as they appear in content files.
+// Names of an enumeration's values as they appear in content files. Declare them in
+// the header of the enum, in the enum's own namespace (found by argument lookup):
+//     enum class PlayerWeapons : int { Gun, ShotGun };
+//     SF_ENUM_NAMES(PlayerWeapons, {0, "Gun"}, {1, "ShotGun"})
 using EnumTableT = std::vector<std::pair<int, const char*>>;
-template <class E>
-const EnumTableT& EnumTable();  // specialise with SF_ENUM_NAMES
 
 #define SF_ENUM_NAMES(E, ...)                                     \
-    template <>                                                   \
-    inline const ::sf::EnumTableT& (::sf::EnumTable<E>)() {       \
+    inline const ::sf::EnumTableT& SfEnumNames(E*) {              \
         static const ::sf::EnumTableT table{__VA_ARGS__};         \
         return table;                                             \
     }
@@ -124,7 +124,7 @@ void FieldVisitor::operator()(const char* name, T& value) {
     else if constexpr (std::is_same_v<T, Color>) ColorValue(name, value);
     else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(int), "authored enums are int-sized");
-        Enum(name, reinterpret_cast<int&>(value), EnumTable<T>());
+        Enum(name, reinterpret_cast<int&>(value), SfEnumNames(static_cast<T*>(nullptr)));
     } else if constexpr (std::is_base_of_v<RefBase, T>) Reference(name, value);
     else if constexpr (std::is_base_of_v<AssetSlotBase, T>) Asset(name, value);
     else if constexpr (detail::IsVector<T>::value) {
