@@ -1,0 +1,105 @@
+// The engine core's budgets: instantiating a 300-object template (goal under 2 ms) and
+// the allocations of a steady frame of a 500-object scene (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Template.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions; GCC cannot see that
+// these malloc/free pairs match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sf {
+namespace {
+
+// A component with a little of everything a real one has: fields, a reference, a
+// per-frame step.
+class Spinner : public Component {
+    SF_COMPONENT(Spinner)
+public:
+    float speed = 90;
+    Ref<GameObject> target;
+    std::vector<int> numbers{1, 2, 3};
+    template <class V>
+    void Visit(V& v) {
+        v("speed", speed);
+        v("target", target);
+        v("numbers", numbers);
+    }
+    void Update() override { transform().Rotate({0, speed * Time().deltaTime, 0}); }
+};
+
+// A template of `count` objects: a root with groups of ten, each child with a Spinner
+// that refers to its group.
+std::shared_ptr<Template> MakeTemplate(int count) {
+    auto t = std::make_shared<Template>();
+    t->root = t->prototypes.CreateObject("Root");
+    GameObject* group = nullptr;
+    for (int i = 1; i < count; ++i) {
+        if ((i - 1) % 10 == 0) {
+            group = t->prototypes.CreateObject("Group", &t->root->transform());
+            continue;
+        }
+        GameObject* o = t->prototypes.CreateObject("Part", &group->transform());
+        o->transform().SetLocalPosition({float(i), 0, 0});
+        auto* s = static_cast<Spinner*>(o->AttachWithoutHandlers(std::make_unique<Spinner>()));
+        s->target = Ref<GameObject>(group);
+    }
+    return t;
+}
+
+void BM_InstantiateTemplate300(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    auto t = MakeTemplate(300);
+    for (auto _ : state) {
+        GameObject* copy = Instantiate(*t, {0, 0, 0}, math::Identity());
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        engine.scene().Destroy(copy);
+        engine.scene().FlushDestroyed();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(engine.scene().ObjectCount() + 300);
+}
+BENCHMARK(BM_InstantiateTemplate300)->Unit(benchmark::kMillisecond);
+
+void BM_SteadyFrame500(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    auto t = MakeTemplate(500);
+    Instantiate(*t, {0, 0, 0}, math::Identity());
+    engine.Step(10);  // let every Start run and every list reach its size
+    long before = allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        engine.Frame(1.f / 60.f);
+        ++frames;
+    }
+    state.counters["allocationsPerFrame"] = double(allocations.load() - before) / double(frames);
+}
+BENCHMARK(BM_SteadyFrame500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sf
+
+BENCHMARK_MAIN();

@@ -1,0 +1,358 @@
+#include "platform/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+
+namespace sf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a database as ours ("SFPR"), so a database of some other program that happens
+// to sit at the path is recognised and moved aside instead of being written into.
+constexpr int kApplicationId = 0x53465052;
+
+bool IsDamageCode(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &parts);
+    return text;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// A name beside `file` that nothing uses yet, so an earlier damaged copy is never
+// replaced.
+fs::path FreeDamagedName(const fs::path& file) {
+    std::string base = file.string() + ".damaged-" + UtcStamp();
+    fs::path candidate = base;
+    for (int n = 2; Exists(candidate) || Exists(candidate.string() + "-wal"); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+// Renames the file and its WAL companions together: a WAL left at the old name would be
+// replayed into, or deleted by, the fresh store that takes its place.
+bool MoveAside(const fs::path& file, fs::path& aside, std::string& error) {
+    aside = FreeDamagedName(file);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path companion = file.string() + suffix;
+        if (Exists(companion)) fs::rename(companion, aside.string() + suffix, ec);
+    }
+    return true;
+}
+
+bool EnsureFolder(const fs::path& folder, std::string& error) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+// SQLite reports some findings (integrity check) over several lines; the log keeps one.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        line += c == '\n' ? std::string("; ") : std::string(1, c);
+    }
+    return line;
+}
+
+// Runs a one-row query and hands back its first column as text ("" when no row).
+int QueryText(sqlite3* db, const char* sql, std::string& result) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement);
+    result.clear();
+    if (rc == SQLITE_ROW) {
+        if (const unsigned char* text = sqlite3_column_text(statement, 0)) result = reinterpret_cast<const char*>(text);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+}  // namespace
+
+struct PrefsStore::Attempt {
+    std::unique_ptr<PrefsStore> store;
+    Outcome outcome = Outcome::Unusable;
+    std::string why;
+};
+
+// [SECTION] Opening
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& file) {
+    std::string why;
+    // SQLite would take an empty name for a private temporary file, gone at exit.
+    if (file.empty()) return FallBackToMemory("the store file", "no file name was given");
+    if (!EnsureFolder(fs::path(file).parent_path(), why)) return FallBackToMemory(file, why);
+    Attempt attempt = TryOpen(file);
+    if (attempt.outcome == Outcome::Ready) return std::move(attempt.store);
+    // Nothing of the damaged file may still be open when a fresh store takes its name.
+    attempt.store.reset();
+    if (attempt.outcome == Outcome::Damaged) return OpenAfterDamage(file, attempt.why);
+    return FallBackToMemory(file, attempt.why);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    std::string why;
+    // An in-memory database cannot be damaged or unwritable; failing here means SQLite
+    // itself is out of memory, which nothing in the game could recover from anyway.
+    if (sqlite3_open(":memory:", &store->db) != SQLITE_OK || store->CreateOrCheckSchema(why) != Outcome::Ready ||
+        store->PrepareStatements(why) != Outcome::Ready)
+        Log::Write("prefs: cannot set up the in-memory store: " + why);
+    return store;
+}
+
+PrefsStore::Attempt PrefsStore::TryOpen(const std::string& file) {
+    Attempt attempt;
+    attempt.store.reset(new PrefsStore());
+    PrefsStore& store = *attempt.store;
+    int rc = sqlite3_open_v2(file.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        attempt.why = sqlite3_errmsg(store.db);
+        if (int error = sqlite3_system_errno(store.db)) attempt.why += std::string(" (") + std::strerror(error) + ")";
+        return attempt;
+    }
+    store.path = file;
+    sqlite3_extended_result_codes(store.db, 1);
+    // Another copy of the game holding the write lock briefly should not send this one
+    // to memory; a long hold should.
+    sqlite3_busy_timeout(store.db, 2000);
+    // Until the file is known to be ours nothing may be written into it, not even the
+    // checkpoint SQLite makes on close.
+    sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    attempt.outcome = store.Validate(attempt.why);
+    if (attempt.outcome == Outcome::Ready) sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return attempt;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenAfterDamage(const std::string& file, const std::string& why) {
+    fs::path aside;
+    std::string error;
+    if (!MoveAside(file, aside, error))
+        return FallBackToMemory(file, "it is damaged (" + why + ") and cannot be moved aside: " + error);
+    Attempt fresh = TryOpen(file);
+    if (fresh.outcome != Outcome::Ready)
+        return FallBackToMemory(file, "it was damaged (" + why + ") and moved to " + aside.string() +
+                                          ", but a fresh store cannot start there: " + fresh.why);
+    Log::Write("prefs: " + file + " was damaged (" + why + "); moved it to " + aside.string() +
+               " and started a fresh store");
+    return std::move(fresh.store);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::FallBackToMemory(const std::string& file, const std::string& why) {
+    Log::Write("prefs: cannot use " + file + ": " + why + "; preferences are kept in memory for this run only");
+    return OpenInMemory();
+}
+
+// [SECTION] Validation
+
+// Reads before it writes: the journal mode switch rewrites the file header, so it
+// comes only after the file has been shown to be an intact store of ours.
+PrefsStore::Outcome PrefsStore::Validate(std::string& why) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is read-only";
+        return Outcome::Unusable;
+    }
+    std::string result;
+    if (int rc = QueryText(db, "PRAGMA integrity_check", result); rc != SQLITE_OK)
+        return Failure(rc, "reading it", why);
+    if (result != "ok") {
+        why = "integrity check: " + OneLine(result);
+        return Outcome::Damaged;
+    }
+    if (Outcome o = CreateOrCheckSchema(why); o != Outcome::Ready) return o;
+    if (Outcome o = SwitchToWal(why); o != Outcome::Ready) return o;
+    return PrepareStatements(why);
+}
+
+PrefsStore::Outcome PrefsStore::CreateOrCheckSchema(std::string& why) {
+    std::string objects, appId;
+    if (int rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK)
+        return Failure(rc, "reading its layout", why);
+    if (objects == "0") {
+        bool made = Exec("BEGIN") && Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str()) &&
+                    Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID") &&
+                    Exec("COMMIT");
+        if (!made) {
+            int rc = sqlite3_extended_errcode(db);
+            Exec("ROLLBACK");
+            return Failure(rc, "creating the table", why);
+        }
+        return Outcome::Ready;
+    }
+    if (int rc = QueryText(db, "PRAGMA application_id", appId); rc != SQLITE_OK)
+        return Failure(rc, "reading its application id", why);
+    if (appId != std::to_string(kApplicationId)) {
+        why = "it is a database of another program (application id " + appId + ")";
+        return Outcome::Damaged;
+    }
+    // Values written by hand or by a broken tool are not what the game can read back.
+    std::string bad;
+    int rc = QueryText(db,
+                       "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer'"
+                       " OR value NOT BETWEEN -2147483648 AND 2147483647",
+                       bad);
+    if (rc != SQLITE_OK) {
+        if (IsDamageCode(rc)) return Failure(rc, "reading its table", why);
+        why = std::string("its table cannot be read: ") + sqlite3_errmsg(db);
+        return Outcome::Damaged;
+    }
+    if (bad != "0") {
+        why = bad + " entries are not 32-bit integers";
+        return Outcome::Damaged;
+    }
+    return Outcome::Ready;
+}
+
+PrefsStore::Outcome PrefsStore::SwitchToWal(std::string& why) {
+    std::string mode;
+    if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode); rc != SQLITE_OK)
+        return Failure(rc, "switching it to WAL", why);
+    if (mode != "wal") {
+        why = "it cannot use a write-ahead log (journal mode stays " + mode + ")";
+        return Outcome::Unusable;
+    }
+    // NORMAL in WAL mode skips the fsync on commit: the commit still reaches the
+    // operating system before it returns, which is all that surviving a killed
+    // process needs, at a fifth of the cost of FULL.
+    if (!Exec("PRAGMA synchronous = NORMAL")) return Failure(sqlite3_extended_errcode(db), "setting it up", why);
+    return Outcome::Ready;
+}
+
+PrefsStore::Outcome PrefsStore::PrepareStatements(std::string& why) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&hasStatement, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&getStatement, "SELECT value FROM prefs WHERE key = ?1"},
+        {&setStatement, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&deleteStatement, "DELETE FROM prefs WHERE key = ?1"},
+        {&allStatement, "SELECT key, value FROM prefs ORDER BY key"},
+    };
+    for (auto [slot, sql] : statements) {
+        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+        if (rc == SQLITE_OK) continue;
+        if (IsDamageCode(rc)) return Failure(rc, "reading its table", why);
+        why = std::string("its table has an unexpected layout: ") + sqlite3_errmsg(db);
+        return Outcome::Damaged;
+    }
+    return Outcome::Ready;
+}
+
+PrefsStore::Outcome PrefsStore::Failure(int code, const char* doing, std::string& why) {
+    why = std::string(doing) + ": " + sqlite3_errmsg(db);
+    return IsDamageCode(code) ? Outcome::Damaged : Outcome::Unusable;
+}
+
+bool PrefsStore::Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+PrefsStore::~PrefsStore() {
+    for (sqlite3_stmt* s : {hasStatement, getStatement, setStatement, deleteStatement, allStatement})
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+// [SECTION] Reading and writing
+
+bool PrefsStore::HasKey(const std::string& key) {
+    sqlite3_bind_text(hasStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(hasStatement);
+    Finish(hasStatement, "reading", key);
+    return rc == SQLITE_ROW;
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) {
+    sqlite3_bind_text(getStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    int value = defaultValue;
+    if (sqlite3_step(getStatement) == SQLITE_ROW) value = sqlite3_column_int(getStatement, 0);
+    Finish(getStatement, "reading", key);
+    return value;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+    sqlite3_bind_text(setStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(setStatement, 2, value);
+    sqlite3_step(setStatement);
+    Finish(setStatement, "writing", key);
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    sqlite3_bind_text(deleteStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_step(deleteStatement);
+    Finish(deleteStatement, "deleting", key);
+}
+
+std::vector<std::pair<std::string, int>> PrefsStore::All() {
+    std::vector<std::pair<std::string, int>> entries;
+    while (sqlite3_step(allStatement) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(allStatement, 0));
+        entries.emplace_back(std::string(key, size_t(sqlite3_column_bytes(allStatement, 0))),
+                             sqlite3_column_int(allStatement, 1));
+    }
+    Finish(allStatement, "listing", "");
+    return entries;
+}
+
+// sqlite3_reset reports the error of the step before it, so this is the one place a
+// failed statement is noticed.
+void PrefsStore::Finish(sqlite3_stmt* statement, const char* doing, const std::string& key) {
+    int rc = sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_OK || failureLogged) return;
+    failureLogged = true;
+    std::string what = key.empty() ? std::string(doing) : std::string(doing) + " \"" + key + "\"";
+    Log::Write("prefs: " + what + " in " + (InMemory() ? std::string("the in-memory store") : path) +
+               " failed: " + sqlite3_errmsg(db) + " (later store errors are not logged)");
+}
+
+// [SECTION] Default path and the game's store
+
+std::string DefaultPrefsPath() { return (DefaultDataFolder() / "prefs.sqlite").string(); }
+
+namespace {
+PrefsStore* installedStore = nullptr;
+}  // namespace
+
+PrefsStore& Prefs() {
+    if (installedStore) return *installedStore;
+    static std::unique_ptr<PrefsStore> standIn = PrefsStore::OpenInMemory();
+    return *standIn;
+}
+
+void SetPrefs(PrefsStore* store) { installedStore = store; }
+
+}  // namespace sf
