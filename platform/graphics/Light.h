@@ -19,7 +19,7 @@ public:
 
     template <class V>
     void Visit(V& v) {
-        v("type", type);
+        v("lightType", type);  // "type" names the component in content
         v("color", color);
         v("intensity", intensity);
         v("range", range);

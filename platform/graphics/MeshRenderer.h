@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/animation/AnimatedProperties.h"
 #include "platform/graphics/Material.h"
 
 namespace sf {
@@ -13,7 +14,7 @@ namespace sf {
 enum class MeshShape : int { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 SF_ENUM_NAMES(MeshShape, {0, "Box"}, {1, "Sphere"}, {2, "Capsule"}, {3, "Cylinder"}, {4, "Plane"}, {5, "Quad"})
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public IAnimatedColor {
     SF_COMPONENT(MeshRenderer)
 public:
     MeshRenderer() = default;
@@ -41,6 +42,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Clips animate this renderer's own copy, like any other per-renderer change.
+    void SetAnimatedColor(std::string_view property, Color c) override { material().SetColor(property, c); }
 
 private:
     std::shared_ptr<Material> instance_;

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/animation/AnimatedProperties.h"
 
 namespace sf {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public IAnimatedColor, public IAnimatedAlpha {
     SF_COMPONENT(SpriteRenderer)
 public:
     std::string sprite;
@@ -24,6 +25,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void SetAnimatedColor(std::string_view property, Color c) override {
+        if (property == "_Color") color = c;
+    }
+    void SetAnimatedAlpha(float alpha) override { color.a = alpha; }
 };
 
 }  // namespace sf

@@ -1,0 +1,46 @@
+#include "app/GameEngine.h"
+
+#include <filesystem>
+
+#include "platform/Analytics.h"
+#include "platform/Assets.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/Screen.h"
+#include "platform/graphics/GraphicsSystem.h"
+
+namespace sf::app {
+
+GameEngine::~GameEngine() {
+    engine.reset();  // components may still write preferences as they go
+    SetPrefs(nullptr);
+}
+
+std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
+    auto g = std::make_unique<GameEngine>();
+    if (!o.assetsRoot.empty()) AssetDatabase::SetRoot(o.assetsRoot);
+    g->prefs = o.inMemoryPrefs ? PrefsStore::OpenInMemory() : PrefsStore::Open(o.prefsPath);
+    SetPrefs(g->prefs.get());
+    if (!o.inMemoryPrefs) {
+        // The analytics log lives beside the saves.
+        std::filesystem::path p(g->prefs->Path().empty() ? o.prefsPath : g->prefs->Path());
+        Analytics::Instance().SetLogPath((p.parent_path() / "analytics.log").string());
+    }
+    Rng().Seed(o.seed);
+    Screen().width = o.width;
+    Screen().height = o.height;
+
+    EngineOptions eo;
+    eo.headless = o.headless;
+    g->engine = std::make_unique<Engine>(eo);
+    Engine& e = *g->engine;
+    e.time().targetFrameRate = 60;
+    // The order of the systems is the order of their hooks within each frame phase.
+    e.AddSystem<SceneManager>();
+    e.AddSystem<AudioSystem>(o.headless);
+    e.AddSystem<GraphicsSystem>();
+    return g;
+}
+
+}  // namespace sf::app

@@ -1,0 +1,93 @@
+// The program's edges: the command line, headless runs that replay frame for frame,
+// and content validation.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/GameEngine.h"
+#include "app/Headless.h"
+#include "app/Validate.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+
+namespace sf {
+namespace {
+
+// Walks by random steps, so a run depends on the seed.
+class Wanderer : public Component {
+    SF_COMPONENT(Wanderer)
+public:
+    float step = 1;
+    template <class V>
+    void Visit(V& v) {
+        v("step", step);
+    }
+    void Update() override { transform().Translate({Rng().Range(-step, step), 0, Rng().Range(-step, step)}); }
+};
+SF_REGISTER_COMPONENT(Wanderer)
+
+TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", "GameScene", "--frames", "600", "--seed", "7"}, true, ""},
+        {{"--headless", "--autoplay", "--levels", "12", "--report", "r.json"}, true, ""},
+        {{"--frames", "-3"}, false, "--frames: bad value \"-3\""},
+        {{"--seed"}, false, "--seed needs a value"},
+        {{"--sede", "1"}, false, "unknown option \"--sede\" (see --help)"},
+        {{"--size", "540x"}, false, "--size: bad value \"540x\""},
+        {{"--report", "r.json"}, false, "--report needs --autoplay"},
+    };
+    for (const auto& c : cases) {
+        app::Options o;
+        std::string error;
+        EXPECT_EQ(app::ParseCommandLine(c.args, o, error), c.ok) << c.args[0];
+        EXPECT_EQ(error, c.error);
+    }
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::ParseCommandLine({"--seed", "7", "--frames", "600", "--size", "720x1280"}, o, error));
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.width, 720);
+}
+
+class Headless : public ::testing::Test {
+protected:
+    uint64_t Run(unsigned seed, int frames) {
+        app::GameEngineOptions go;
+        go.seed = seed;
+        go.assetsRoot = std::string(SLOWFIRE_SOURCE_DIR) + "/tests/fixtures/app";
+        auto game = app::CreateGameEngine(go);
+        EXPECT_TRUE(Scenes().LoadSceneNow("Wander"));
+        game->engine->Step(frames);
+        return app::SceneDigest(game->engine->scene());
+    }
+    void TearDown() override { AssetDatabase::SetRoot(std::string(SLOWFIRE_SOURCE_DIR) + "/assets"); }
+};
+
+TEST_F(Headless, SameSeedSameRunOtherSeedOtherRun) {
+    uint64_t a = Run(5, 120);
+    EXPECT_EQ(Run(5, 120), a);
+    EXPECT_NE(Run(6, 120), a);
+}
+
+TEST(FrameTimes, MedianPercentileAndMaximum) {
+    std::vector<double> s;
+    for (int i = 1; i <= 100; ++i) s.push_back(i);
+    auto t = app::FrameTimes::From(s);
+    EXPECT_EQ(t.median, 51);
+    EXPECT_EQ(t.p99, 99);
+    EXPECT_EQ(t.max, 100);
+}
+
+TEST(Validate, TheGamesContentIsClean) {
+    Engine engine;
+    auto errors = app::ValidateContent();
+    for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+}  // namespace
+}  // namespace sf
