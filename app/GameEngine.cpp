@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/Screen.h"
 #include "platform/graphics/GraphicsSystem.h"
+#include "platform/input/Input.h"
 
 namespace sf::app {
 
@@ -37,6 +38,7 @@ std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
     Engine& e = *g->engine;
     e.time().targetFrameRate = 60;
     // The order of the systems is the order of their hooks within each frame phase.
+    e.AddSystem<Input>();
     e.AddSystem<SceneManager>();
     e.AddSystem<AudioSystem>(o.headless);
     e.AddSystem<GraphicsSystem>();
