@@ -131,7 +131,6 @@ int RunWindow(const Options& o) {
                      e.what());
         return 1;
     }
-    Log::Write("Graphics: " + context->versionString() + " on " + context->rendererString());
 
     GameEngineOptions go;
     go.headless = capture;  // a capture makes no sound

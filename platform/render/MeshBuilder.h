@@ -1,0 +1,33 @@
+#pragma once
+// Builds the engine's built-in shapes as MeshData, at unit sizes: box 1x1x1 centred,
+// sphere of diameter 1, capsule and cylinder of height 2 and diameter 1 along y,
+// plane 10x10 in xz facing +y, quad 1x1 in xy facing -z. Round shapes are lathed from
+// a profile, so the sphere, capsule and cylinder share one code path.
+#include "platform/render/MeshData.h"
+
+namespace sf {
+
+class MeshBuilder {
+public:
+    static MeshData Box();
+    static MeshData Sphere(int segments = 24, int rings = 12);
+    static MeshData Capsule(int segments = 24, int ringsPerCap = 6);
+    static MeshData Cylinder(int segments = 24);
+    static MeshData Plane();
+    static MeshData Quad();
+
+private:
+    // A point of a lathe profile: distance from the y axis, height, and the normal's
+    // radial and vertical parts.
+    struct ProfilePoint {
+        float radius, y, normalRadial, normalY;
+    };
+    static MeshData Lathe(const std::vector<ProfilePoint>& profile, int segments);
+    // A rectangle centred at `centre`; uv (0, 0) is its top-left corner seen from the front.
+    static void AddFace(MeshData& mesh, Vec3 centre, Vec3 normal, Vec3 right, Vec3 up, Vec2 halfSize);
+    // Adds triangle (a, b, c), turned to face along its vertices' normals; drops it
+    // when it has no area (lathe poles and seams make such triangles).
+    static void AddTriangle(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c);
+};
+
+}  // namespace sf

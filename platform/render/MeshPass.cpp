@@ -1,0 +1,150 @@
+#include "platform/render/MeshPass.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "platform/render/Shaders.h"
+
+namespace sf {
+namespace {
+
+constexpr int kShadowUnit = 1;
+
+Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+MeshPass::MeshPass() : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {}
+
+void MeshPass::Prepare(const std::vector<MeshDraw>& draws) {
+    SortDraws(draws);
+    BuildBatches(draws);
+    instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(MeshInstance));
+}
+
+void MeshPass::SortDraws(const std::vector<MeshDraw>& draws) {
+    order_.resize(draws.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    // Opaque first (blend modes are ordered that way), then by mesh, casters first;
+    // stable so equal draws keep the caller's order.
+    std::stable_sort(order_.begin(), order_.end(), [&draws](uint32_t a, uint32_t b) {
+        const MeshDraw &x = draws[a], &y = draws[b];
+        return std::tuple(x.blend, x.mesh, !x.castsShadow) < std::tuple(y.blend, y.mesh, !y.castsShadow);
+    });
+}
+
+void MeshPass::BuildBatches(const std::vector<MeshDraw>& draws) {
+    instances_.clear();
+    batches_.clear();
+    for (uint32_t index : order_) {
+        const MeshDraw& d = draws[index];
+        if (batches_.empty() || batches_.back().mesh != d.mesh || batches_.back().blend != d.blend)
+            batches_.push_back({d.mesh, d.blend, int(instances_.size()), 0, 0});
+        Batch& batch = batches_.back();
+        batch.count += 1;
+        if (d.castsShadow) batch.casterCount += 1;
+        instances_.push_back({d.model, d.color.ToVec4(), d.emission.ToVec4()});
+    }
+}
+
+void MeshPass::DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibrary& meshes, FrameStats& stats) {
+    depth_.Use();
+    depth_.Set("uLightViewProjection", lightViewProjection);
+    for (const Batch& batch : batches_)
+        if (batch.blend != BlendMode::Additive && batch.casterCount > 0)
+            DrawBatch(batch, batch.casterCount, meshes, stats);
+}
+
+void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
+    int pointLights = GatherPointLights(frame);
+    const Shader& lit = LitVariant(view.shadows, pointLights);
+    lit.Use();
+    SetLighting(lit, frame, view, pointLights);
+    glEnable(GL_CULL_FACE);
+    for (const Batch& batch : batches_) {
+        SetBlend(batch.blend);
+        DrawBatch(batch, batch.count, meshes, stats);
+    }
+    SetBlend(BlendMode::Opaque);
+}
+
+int MeshPass::GatherPointLights(const RenderFrame& frame) {
+    int count = 0;
+    for (const PointLight& p : frame.pointLights) {
+        if (!p.enabled || count == kMaxPointLights) continue;
+        pointPositionRange_[count] = Vec4(p.position, std::max(p.range, 1e-3f));
+        pointColor_[count] = Rgb(p.color) * p.intensity;
+        ++count;
+    }
+    return count;
+}
+
+size_t MeshPass::SlotBucket(int pointLights) {
+    size_t bucket = 0;
+    while (bucket + 1 < std::size(kLightSlots) && kLightSlots[bucket] < pointLights) ++bucket;
+    return bucket;
+}
+
+const Shader& MeshPass::LitVariant(bool shadows, int pointLights) {
+    size_t bucket = SlotBucket(pointLights);
+    std::unique_ptr<Shader>& variant = litVariants_[bucket * 2 + (shadows ? 1 : 0)];
+    if (!variant) {
+        std::string defines = "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define POINT_LIGHTS " +
+                              std::to_string(kLightSlots[bucket]) + "\n";
+        variant = std::make_unique<Shader>("lit mesh", shaders::kLitVertex, shaders::kLitFragment, defines);
+    }
+    return *variant;
+}
+
+void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const LitView& view, int pointLights) {
+    const DirectionalLight& sun = frame.sun;
+    lit.Set("uViewProjection", view.viewProjection);
+    lit.Set("uCameraPosition", frame.camera.position);
+    lit.Set("uAmbient", Rgb(frame.ambient));
+    lit.Set("uToSun", -math::Normalized(sun.direction));
+    lit.Set("uSunColor", sun.enabled ? Rgb(sun.color) * sun.intensity : Vec3(0));
+
+    // The variant may have more slots than lights: the rest stay black.
+    int slots = kLightSlots[SlotBucket(pointLights)];
+    for (int i = pointLights; i < slots; ++i) {
+        pointPositionRange_[i] = Vec4(0, 0, 0, 1);
+        pointColor_[i] = Vec3(0);
+    }
+    lit.SetArray("uPointPositionRange", pointPositionRange_, slots);
+    lit.SetArray("uPointColor", pointColor_, slots);
+
+    if (view.shadows) {
+        lit.Set("uShadowStrength", std::clamp(sun.shadowStrength, 0.f, 1.f));
+        lit.Set("uLightViewProjection", view.lightViewProjection);
+        lit.Set("uShadowMap", kShadowUnit);
+        view.shadowMap->BindTexture(kShadowUnit);
+        lit.Set("uShadowTexel", 1.f / float(view.shadowMap->size()));
+        lit.Set("uNormalOffset", view.shadowTexelWorld * 1.5f);
+    }
+
+    lit.Set("uFogOn", frame.fog.enabled ? 1.f : 0.f);
+    lit.Set("uFogColor", Rgb(frame.fog.color));
+    lit.Set("uFogRange", Vec2(frame.fog.start, frame.fog.end));
+}
+
+void MeshPass::DrawBatch(const Batch& batch, int count, const MeshLibrary& meshes, FrameStats& stats) {
+    const Mesh& mesh = meshes.Get(batch.mesh);
+    mesh.BindInstances(instanceBuffer_.id(), size_t(batch.first) * sizeof(MeshInstance));
+    mesh.DrawInstanced(count);
+    stats.drawCalls += 1;
+    stats.triangles += long(mesh.triangleCount()) * count;
+}
+
+void MeshPass::SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace sf

@@ -1,0 +1,77 @@
+#include "platform/render/PostEffect.h"
+
+#include <algorithm>
+
+#include "platform/render/Shaders.h"
+
+namespace sf {
+
+PostEffect::PostEffect()
+    : downsample_("depth of field: downsample", shaders::kFullscreenVertex, shaders::kDofDownsampleFragment,
+                  shaders::kDofFocusFunctions),
+      blur_("depth of field: blur", shaders::kFullscreenVertex, shaders::kDofBlurFragment),
+      composite_("depth of field: composite", shaders::kFullscreenVertex, shaders::kDofCompositeFragment,
+                 shaders::kDofFocusFunctions) {
+    glGenVertexArrays(1, &emptyVertexArray_);
+}
+
+PostEffect::~PostEffect() { glDeleteVertexArrays(1, &emptyVertexArray_); }
+
+void PostEffect::BeginScene(int width, int height) {
+    scene_.Resize("depth-of-field scene", width, height, true);
+    half_.Resize("depth-of-field half", std::max(width / 2, 1), std::max(height / 2, 1), false);
+    blurred_.Resize("depth-of-field blur", half_.width(), half_.height(), false);
+    scene_.Bind();
+}
+
+void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, FrameStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVertexArray_);
+    float maxBlur = std::max(settings.aperture, 0.f) * float(scene_.height()) / 960.f;
+
+    half_.Bind();
+    downsample_.Use();
+    scene_.BindColor(0);
+    scene_.BindDepth(1);
+    downsample_.Set("uScene", 0);
+    downsample_.Set("uDepth", 1);
+    SetFocus(downsample_, settings, camera);
+    DrawFullscreen(stats);
+
+    blurred_.Bind();
+    blur_.Use();
+    half_.BindColor(0);
+    blur_.Set("uHalf", 0);
+    blur_.Set("uTexel", Vec2(1.f / float(half_.width()), 1.f / float(half_.height())));
+    blur_.Set("uMaxBlur", maxBlur * 0.5f);
+    DrawFullscreen(stats);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, scene_.width(), scene_.height());
+    composite_.Use();
+    scene_.BindColor(0);
+    scene_.BindDepth(1);
+    blurred_.BindColor(2);
+    composite_.Set("uScene", 0);
+    composite_.Set("uDepth", 1);
+    composite_.Set("uBlurred", 2);
+    composite_.Set("uMaxBlur", maxBlur);
+    SetFocus(composite_, settings, camera);
+    DrawFullscreen(stats);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void PostEffect::SetFocus(const Shader& shader, const DepthOfField& settings, const CameraState& camera) const {
+    shader.Set("uNearFar", Vec2(camera.nearClip, camera.farClip));
+    shader.Set("uFocus", settings.focusDistance);
+}
+
+void PostEffect::DrawFullscreen(FrameStats& stats) const {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls += 1;
+    stats.triangles += 1;
+}
+
+}  // namespace sf

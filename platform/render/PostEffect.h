@@ -1,0 +1,41 @@
+#pragma once
+// The depth-of-field effect. When it is on, the scene is drawn into the effect's own
+// colour and depth textures instead of the screen; Apply() then draws it onto the
+// screen with everything away from the focus blurred over a disc that grows with its
+// distance from it. The blur runs at half size (a quarter of the pixels) and is
+// blended back over the sharp picture, which keeps it affordable on software GL.
+#include "platform/Math.h"
+#include "platform/render/CameraMath.h"
+#include "platform/render/Gl.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Shader.h"
+
+namespace sf {
+
+class PostEffect {
+public:
+    PostEffect();  // needs a current GL context
+    ~PostEffect();
+    PostEffect(const PostEffect&) = delete;
+    PostEffect& operator=(const PostEffect&) = delete;
+
+    // Binds the scene target, (re)made at `width` x `height` when the size changed.
+    void BeginScene(int width, int height);
+    // Draws the captured scene onto the default framebuffer with the blur applied.
+    void Apply(const DepthOfField& settings, const CameraState& camera, FrameStats& stats);
+
+private:
+    void SetFocus(const Shader& shader, const DepthOfField& settings, const CameraState& camera) const;
+    void DrawFullscreen(FrameStats& stats) const;
+
+    Shader downsample_;  // half-size colour, with how blurred each pixel is in alpha
+    Shader blur_;        // the disc gather, at half size
+    Shader composite_;   // sharp or blurred, per pixel, onto the screen
+    GLuint emptyVertexArray_ = 0;  // the fullscreen triangle needs no vertex data
+    RenderTarget scene_;
+    RenderTarget half_;
+    RenderTarget blurred_;
+};
+
+}  // namespace sf

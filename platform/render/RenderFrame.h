@@ -1,0 +1,125 @@
+#pragma once
+// Everything the renderer needs to draw one frame, filled in by the caller each frame:
+// the camera, the lights, the atmosphere, and flat lists of meshes, sprites and
+// particles. The renderer keeps nothing of it between frames. Reuse one RenderFrame
+// and call Clear() so the lists keep their capacity and a frame allocates nothing.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/CameraMath.h"
+
+namespace sf {
+
+using MeshId = uint32_t;
+using TextureId = uint32_t;  // 0 means "no texture": plain colour
+
+// The meshes every renderer has, with their ids. Sizes are in world units at scale 1.
+enum BuiltinMesh : MeshId {
+    kBoxMesh = 0,   // 1 x 1 x 1, centred
+    kSphereMesh,    // diameter 1, centred
+    kCapsuleMesh,   // height 2 along y, diameter 1, centred
+    kCylinderMesh,  // height 2 along y, diameter 1, centred
+    kPlaneMesh,     // 10 x 10 in x and z, facing +y
+    kQuadMesh,      // 1 x 1 in x and y, facing -z
+    kBuiltinMeshCount
+};
+
+enum class BlendMode : uint8_t {
+    Opaque,    // depth-written, drawn first
+    Alpha,     // colour alpha blends over what is behind
+    Additive,  // adds light: sparks, flashes
+};
+
+struct DirectionalLight {
+    bool enabled = true;
+    Vec3 direction{0.3f, -1.f, 0.45f};  // the way the light travels
+    Color color = Color::White();
+    float intensity = 1.f;
+    bool shadows = true;
+    float shadowStrength = 0.75f;  // 0: no darkening, 1: shadowed areas get ambient only
+    float shadowDistance = 30.f;   // shadows are drawn this far in front of the camera
+};
+
+struct PointLight {
+    bool enabled = true;
+    Vec3 position{0, 0, 0};
+    Color color = Color::White();
+    float intensity = 1.f;
+    float range = 10.f;  // no light at or beyond this distance
+};
+
+// Linear fog by distance from the camera.
+struct Fog {
+    bool enabled = false;
+    Color color{0.7f, 0.75f, 0.8f, 1.f};
+    float start = 20.f;
+    float end = 80.f;
+};
+
+struct DepthOfField {
+    bool enabled = false;
+    float focusDistance = 10.f;  // forward distance that stays sharp
+    // Blur radius in pixels, on a 960-pixel-high screen, of things far from the focus;
+    // nearer ones blur in proportion to |distance - focus| / distance. 0 is sharp.
+    float aperture = 6.f;
+};
+
+struct MeshDraw {
+    MeshId mesh = kBoxMesh;
+    Mat4 model{1.f};
+    Color color = Color::White();
+    Color emission = Color::Black();  // added to the lit colour; alpha unused
+    bool castsShadow = true;
+    BlendMode blend = BlendMode::Opaque;
+};
+
+// A quad that always faces the camera.
+struct SpriteDraw {
+    Vec3 position{0, 0, 0};
+    Vec2 size{1, 1};  // world units
+    Color color = Color::White();
+    TextureId texture = 0;
+    float rotation = 0.f;  // degrees, counter-clockwise on screen
+};
+
+struct ParticleDraw {
+    Vec3 position{0, 0, 0};
+    Vec2 size{0.2f, 0.2f};
+    Color color = Color::White();
+    TextureId texture = 0;
+    float rotation = 0.f;
+    BlendMode blend = BlendMode::Additive;  // Alpha or Additive
+};
+
+constexpr int kMaxPointLights = 8;
+
+struct RenderFrame {
+    CameraState camera;
+    Color background{0.55f, 0.7f, 0.85f, 1.f};
+    Color ambient{0.35f, 0.38f, 0.45f, 1.f};
+    DirectionalLight sun;
+    std::vector<PointLight> pointLights;  // the first kMaxPointLights enabled ones light
+    Fog fog;
+    DepthOfField depthOfField;
+    std::vector<MeshDraw> meshes;
+    std::vector<SpriteDraw> sprites;
+    std::vector<ParticleDraw> particles;
+
+    // Empties the draw and light lists, keeping their capacity and the settings.
+    void Clear() {
+        pointLights.clear();
+        meshes.clear();
+        sprites.clear();
+        particles.clear();
+    }
+};
+
+// What the last frame cost.
+struct FrameStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    double cpuMs = 0;  // time spent in Renderer::Render issuing the frame
+};
+
+}  // namespace sf

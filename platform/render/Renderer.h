@@ -1,0 +1,47 @@
+#pragma once
+// Draws one RenderFrame onto the screen: the sun's shadow map, lit instanced meshes,
+// camera-facing sprites and particles, then depth of field if asked for. It knows
+// nothing of the scene graph; the caller lists what to draw each frame. Needs a
+// current GL context (GraphicsContext) for its whole life, and leaves the default
+// framebuffer bound after Render() so the interface can draw on top.
+#include "platform/render/BillboardPass.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshPass.h"
+#include "platform/render/PostEffect.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/TextureLibrary.h"
+
+namespace sf {
+
+struct RendererSettings {
+    int shadowMapSize = 1024;  // texels on a side
+};
+
+class Renderer {
+public:
+    // Throws std::runtime_error naming the shader or target that could not be made.
+    explicit Renderer(const RendererSettings& settings = {});
+
+    // Draws `frame` into a viewport of frame.camera.viewportSize pixels. A viewport
+    // with no area (a minimised window) draws nothing.
+    void Render(const RenderFrame& frame);
+
+    MeshLibrary& meshes() { return meshes_; }
+    TextureLibrary& textures() { return textures_; }
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    LitView DrawShadows(const RenderFrame& frame);
+    void BeginScene(const RenderFrame& frame, int width, int height);
+
+    MeshLibrary meshes_;
+    TextureLibrary textures_;
+    MeshPass meshPass_;
+    BillboardPass billboardPass_;
+    ShadowMap shadowMap_;
+    PostEffect postEffect_;
+    FrameStats stats_;
+};
+
+}  // namespace sf

@@ -1,0 +1,275 @@
+#include "platform/render/Shaders.h"
+
+namespace sf::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The cofactor matrix is the inverse transpose times the determinant: normals stay
+    // perpendicular under non-uniform scale without inverting anything.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float handedness = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
+    vWorldPosition = world.xyz;
+    vNormal = cofactor * aNormal * handedness;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Built with SHADOWS (0 or 1) and POINT_LIGHTS (a constant count) defined: constant
+// loop bounds and no dead branches run several times faster on software GL.
+const char* const kLitFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+uniform vec3 uToSun;       // unit vector towards the sun
+uniform vec3 uSunColor;    // colour x intensity, black when the sun is off
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPositionRange[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];  // black for unused slots
+#endif
+
+#if SHADOWS
+uniform float uShadowStrength;
+uniform mat4 uLightViewProjection;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;     // one shadow-map texel in texture units
+uniform float uNormalOffset;    // world units to push the lookup off the surface
+#endif
+
+uniform float uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+out vec4 fragColor;
+
+float SunVisibility(vec3 n) {
+#if SHADOWS
+    vec4 p = uLightViewProjection * vec4(vWorldPosition + n * uNormalOffset, 1.0);
+    vec3 c = p.xyz * 0.5 + 0.5;
+    // Four bilinear comparisons a texel apart: a soft edge for four lookups.
+    float t = uShadowTexel;
+    float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z));
+    lit += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z));
+    lit += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z));
+    lit += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z));
+    lit *= 0.25;
+    // Fade out towards the map's border so the shadowed area has no hard edge, and
+    // beyond it (the clamped lookups would repeat the border) nothing is shadowed.
+    float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
+    lit = mix(lit, 1.0, max(smoothstep(0.85, 1.0, edge), step(1.0, c.z)));
+    return 1.0 - uShadowStrength * (1.0 - lit);
+#else
+    return 1.0;
+#endif
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+
+    // A little more ambient from above than below keeps unlit sides readable.
+    vec3 diffuse = uAmbient * (0.85 + 0.15 * n.y);
+    vec3 specular = vec3(0.0);
+
+    float sunFacing = dot(n, uToSun);
+    if (sunFacing > 0.0) {
+        vec3 sun = uSunColor * SunVisibility(n);
+        diffuse += sun * sunFacing;
+        specular += sun * pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 40.0) * 0.25;
+    }
+#if POINT_LIGHTS > 0
+    // Point lights give diffuse light only: highlights come from the sun.
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
+        float distance = length(d);
+        float falloff = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
+        diffuse += uPointColor[i] * (falloff * falloff * max(dot(n, d), 0.0) / max(distance, 1e-4));
+    }
+#endif
+    float facingAway = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = facingAway * facingAway * facingAway * 0.3;
+
+    vec3 color = vColor.rgb * (diffuse + rim * uAmbient) + specular + vEmission;
+    float fog = uFogOn * clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) /
+                               max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+
+uniform mat4 uLightViewProjection;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kBillboardVertex = R"(
+layout(location = 0) in vec2 aCorner;            // -0.5 .. 0.5
+layout(location = 1) in vec4 iPositionRotation;  // world position, radians
+layout(location = 2) in vec2 iSize;
+layout(location = 3) in vec4 iColor;
+
+uniform mat4 uView;
+uniform mat4 uProjection;
+
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+
+void main() {
+    float c = cos(iPositionRotation.w);
+    float s = sin(iPositionRotation.w);
+    vec2 corner = aCorner * iSize;
+    vec4 viewPosition = uView * vec4(iPositionRotation.xyz, 1.0);
+    viewPosition.xy += vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y);
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    vColor = iColor;
+    vDistance = length(viewPosition.xyz);
+    gl_Position = uProjection * viewPosition;
+}
+)";
+
+const char* const kBillboardFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+
+uniform sampler2D uTexture;
+uniform float uAdditive;
+uniform float uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 color = texture(uTexture, vUv) * vColor;
+    float fog = uFogOn * clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    // Light that is added fades into fog; paint that covers takes the fog's colour.
+    if (uAdditive > 0.5) color.a *= 1.0 - fog;
+    else color.rgb = mix(color.rgb, uFogColor, fog);
+    fragColor = color;
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kDofFocusFunctions = R"(
+uniform vec2 uNearFar;
+uniform float uFocus;
+
+float ForwardDistance(float depth) {
+    float z = depth * 2.0 - 1.0;
+    float n = uNearFar.x, f = uNearFar.y;
+    return 2.0 * n * f / (f + n - z * (f - n));
+}
+
+// 0 in focus, 1 far from it: |distance - focus| / distance, clamped.
+float BlurAmount(float depth) {
+    float d = ForwardDistance(depth);
+    return clamp(abs(d - uFocus) / max(d, 1e-4), 0.0, 1.0);
+}
+)";
+
+const char* const kDofDownsampleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+out vec4 fragColor;
+
+void main() {
+    // At a half-size pixel's centre, bilinear filtering averages the four beneath it.
+    fragColor = vec4(texture(uScene, vUv).rgb, BlurAmount(texture(uDepth, vUv).r));
+}
+)";
+
+const char* const kDofBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uHalf;   // colour, blur amount in alpha
+uniform vec2 uTexel;       // one half-size pixel in texture units
+uniform float uMaxBlur;    // half-size pixels
+out vec4 fragColor;
+
+const int kTaps = 16;
+
+void main() {
+    vec4 centre = texture(uHalf, vUv);
+    float radius = centre.a * uMaxBlur;
+    vec4 sum = vec4(centre.rgb, 1.0);
+    for (int i = 0; i < kTaps; ++i) {
+        // A golden-angle spiral covers the disc evenly with few taps.
+        float r = sqrt((float(i) + 0.5) / float(kTaps)) * radius;
+        float a = float(i) * 2.39996;
+        vec4 tap = texture(uHalf, vUv + vec2(cos(a), sin(a)) * r * uTexel);
+        // A tap counts only if its own blur reaches this pixel, so sharp things do
+        // not smear into the blurred background behind them.
+        float weight = clamp(tap.a * uMaxBlur - r + 1.0, 0.0, 1.0);
+        sum += vec4(tap.rgb * weight, weight);
+    }
+    fragColor = vec4(sum.rgb / sum.a, centre.a);
+}
+)";
+
+const char* const kDofCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform sampler2D uBlurred;
+uniform float uMaxBlur;    // full-size pixels
+out vec4 fragColor;
+
+void main() {
+    vec3 sharp = texture(uScene, vUv).rgb;
+    vec3 blurred = texture(uBlurred, vUv).rgb;
+    // Below about a pixel of blur the sharp picture is the right one.
+    float blend = clamp(BlurAmount(texture(uDepth, vUv).r) * uMaxBlur - 0.5, 0.0, 1.0);
+    fragColor = vec4(mix(sharp, blurred, blend), 1.0);
+}
+)";
+
+}  // namespace sf::shaders

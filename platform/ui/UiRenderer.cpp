@@ -1,0 +1,271 @@
+#include "platform/ui/UiRenderer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/render/ShapeTexture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sf::ui {
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Sizes baked into the atlas; a text is drawn from the nearest larger one, scaled down.
+constexpr float kFaceSizes[] = {24, 48, 96};
+constexpr int kShapeTextureSize = 256;
+
+// Latin-1 and the symbols the game's texts use: dashes, quotes, bullet and ellipsis,
+// the euro, arrows, multiplication and check marks, stars, hearts.
+const ImWchar kGlyphRanges[] = {
+    0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC, 0x2190, 0x2195,
+    0x2605, 0x2606, 0x2660, 0x2667, 0x2713, 0x2718, 0,
+};
+
+ImU32 Packed(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+ImTextureID TextureId(const Texture& t) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t.id())); }
+
+// Keeps the widget's proportions inside its rect, centred.
+UiRect Fitted(const UiRect& r, float aspect) {
+    if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
+    if (r.width / r.height > aspect) {
+        float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+// Bytes of the UTF-8 character starting at `s`.
+int Utf8Length(const char* s) {
+    auto c = static_cast<unsigned char>(*s);
+    return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(bool es) {
+    for (const char* file : {kRegularFont, kBoldFont})
+        if (!std::filesystem::is_regular_file(file))
+            throw std::runtime_error(std::string("interface: font ") + file + " is missing (package fonts-dejavu-core)");
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    LoadFonts();
+    bool ok = ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330 core");
+    ImGui::SetCurrentContext(previous ? previous : context_);
+    if (!ok) throw std::runtime_error("interface: ImGui's OpenGL backend did not start");
+}
+
+UiRenderer::~UiRenderer() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+    ImGui::SetCurrentContext(previous != context_ ? previous : nullptr);
+}
+
+void UiRenderer::LoadFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    for (float size : kFaceSizes) {
+        ImFontConfig cfg;
+        // Small faces gain from sub-pixel positions; large ones are scaled down anyway.
+        cfg.OversampleH = size < 32 ? 2 : 1;
+        cfg.OversampleV = 1;
+        Face face{size, io.Fonts->AddFontFromFileTTF(kRegularFont, size, &cfg, kGlyphRanges),
+                  io.Fonts->AddFontFromFileTTF(kBoldFont, size, &cfg, kGlyphRanges)};
+        if (!face.regular || !face.bold) throw std::runtime_error("interface: cannot load the DejaVu Sans fonts");
+        faces_.push_back(face);
+    }
+}
+
+ImFont* UiRenderer::FontFor(bool bold, float pixels) const {
+    const Face* pick = &faces_.back();
+    for (const Face& f : faces_)
+        if (f.size >= pixels) {
+            pick = &f;
+            break;
+        }
+    return bold ? pick->bold : pick->regular;
+}
+
+void UiRenderer::Render() { Render(GetUi(), Screen().width, Screen().height); }
+
+void UiRenderer::Render(UiSystem& ui, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(width), float(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.f / 60.f;
+    height_ = float(height);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    ui.EnsureLayout();
+    for (const UiElement& e : ui.elements()) {
+        if (auto* image = dynamic_cast<const Image*>(e.graphic)) DrawImage(dl, e, *image);
+        else if (auto* text = dynamic_cast<const Text*>(e.graphic)) DrawText(dl, e, *text);
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+// --- Images.
+
+void UiRenderer::DrawImage(ImDrawList& dl, const UiElement& e, const Image& image) {
+    Color c = image.DrawColor(e.alpha);
+    const Sprite* sprite = image.sprite.get();
+    UiRect r = image.preserveAspect && sprite ? Fitted(e.rect, sprite->aspect()) : e.rect;
+    if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    ImVec2 topLeft(r.x, height_ - r.y - r.height), bottomRight(r.x + r.width, height_ - r.y);
+    bool whole = image.fillMethod == FillMethod::None || image.fillAmount() >= 1;
+    const Texture* texture = sprite && sprite->textured() ? TextureFor(*sprite) : nullptr;
+    if (texture) {
+        if (whole) dl.AddImage(TextureId(*texture), topLeft, bottomRight, ImVec2(0, 0), ImVec2(1, 1), Packed(c));
+        else {
+            FillGeometry::Pieces(FillGeometry::RectPolygon(r), r, image.fillMethod, image.fillOrigin,
+                                 image.fillClockwise, image.fillAmount(), pieces_);
+            DrawPieces(dl, r, TextureId(*texture), Packed(c));
+        }
+        return;
+    }
+    float radius = sprite && sprite->shape == Sprite::Shape::RoundedBox
+                       ? std::min(image.cornerRadius * e.units.y, std::min(r.width, r.height) * 0.5f)
+                       : 0.f;
+    if (whole) {
+        dl.AddRectFilled(topLeft, bottomRight, Packed(c), radius);
+        return;
+    }
+    FillGeometry::Pieces(FillGeometry::RoundedRectPolygon(r, radius, 8), r, image.fillMethod, image.fillOrigin,
+                         image.fillClockwise, image.fillAmount(), pieces_);
+    DrawPieces(dl, r, nullptr, Packed(c));
+}
+
+// Untextured pieces are filled as anti-aliased paths; textured ones as fans whose
+// texture coordinates follow the rect, so a cut picture is not squeezed.
+void UiRenderer::DrawPieces(ImDrawList& dl, const UiRect& r, void* texture, unsigned color) {
+    thread_local std::vector<ImVec2> points;
+    for (const auto& piece : pieces_) {
+        points.clear();
+        // ImGui's y runs down, which makes counter-clockwise pieces clockwise, as its
+        // anti-aliasing wants.
+        bool ccw = FillGeometry::SignedArea(piece) > 0;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            Vec2 p = piece[ccw ? i : piece.size() - 1 - i];
+            points.emplace_back(p.x, height_ - p.y);
+        }
+        if (!texture) {
+            dl.AddConvexPolyFilled(points.data(), int(points.size()), color);
+            continue;
+        }
+        dl.PushTextureID(texture);
+        int n = int(points.size());
+        dl.PrimReserve((n - 2) * 3, n);
+        auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+        for (const ImVec2& p : points) {
+            ImVec2 uv((p.x - r.x) / r.width, (p.y - (height_ - r.y - r.height)) / r.height);
+            dl.PrimWriteVtx(p, uv, color);
+        }
+        for (int i = 1; i + 1 < n; ++i) {
+            dl.PrimWriteIdx(base);
+            dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+            dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+        }
+        dl.PopTextureID();
+    }
+}
+
+const Texture* UiRenderer::TextureFor(const Sprite& sprite) {
+    auto it = textures_.find(sprite.path);
+    if (it != textures_.end()) return it->second.get();
+    std::unique_ptr<Texture> made;
+    constexpr int n = kShapeTextureSize;
+    switch (sprite.shape) {
+        case Sprite::Shape::Circle: made = std::make_unique<Texture>(ShapeTexture::Circle(n)); break;
+        case Sprite::Shape::Ring: made = std::make_unique<Texture>(ShapeTexture::Ring(n, n / 10.f)); break;
+        case Sprite::Shape::Heart: made = std::make_unique<Texture>(ShapeTexture::Heart(n)); break;
+        case Sprite::Shape::SoftCircle: made = std::make_unique<Texture>(ShapeTexture::SoftCircle(n)); break;
+        case Sprite::Shape::Picture:
+            try {
+                made = std::make_unique<Texture>(sf::Image::LoadPng(AssetDatabase::FullPath(sprite.path)));
+            } catch (const std::exception& ex) {
+                Log::Write("interface: sprite " + AssetDatabase::DisplayPath(sprite.path) + ": " + ex.what() +
+                           "; drawn as a box");
+            }
+            break;
+        default: break;
+    }
+    return (textures_[sprite.path] = std::move(made)).get();
+}
+
+// --- Texts.
+
+void UiRenderer::SplitLines(ImFont* font, float pixels, const std::string& text, float wrapWidth) {
+    lines_.clear();
+    const char* s = text.data();
+    const char* end = s + text.size();
+    while (true) {
+        const char* paragraphEnd = s;
+        while (paragraphEnd < end && *paragraphEnd != '\n') ++paragraphEnd;
+        const char* p = s;
+        do {
+            const char* lineEnd = paragraphEnd;
+            if (wrapWidth > 0) {
+                lineEnd = font->CalcWordWrapPositionA(pixels / font->FontSize, p, paragraphEnd, wrapWidth);
+                if (lineEnd <= p) lineEnd = std::min(p + Utf8Length(p), paragraphEnd);  // one wide glyph
+            }
+            const char* shown = lineEnd;
+            while (shown > p && shown[-1] == ' ') --shown;
+            lines_.emplace_back(p, shown);
+            p = lineEnd;
+            while (p < paragraphEnd && *p == ' ') ++p;
+        } while (p < paragraphEnd);
+        if (paragraphEnd >= end) break;
+        s = paragraphEnd + 1;
+    }
+}
+
+void UiRenderer::DrawText(ImDrawList& dl, const UiElement& e, const Text& text) {
+    Color c = text.DrawColor(e.alpha);
+    float pixels = float(text.fontSize) * e.units.y;
+    if (text.text.empty() || c.a <= 0 || pixels < 1) return;
+    ImFont* font = FontFor(text.fontStyle == FontStyle::Bold, pixels);
+    SplitLines(font, pixels, text.text, text.wrap ? e.rect.width : 0.f);
+    float lineHeight = pixels * text.lineSpacing;
+    float blockHeight = lineHeight * float(lines_.size() - 1) + pixels;
+    float top = height_ - e.rect.y - e.rect.height + (e.rect.height - blockHeight) * FractionFromTop(text.alignment);
+    float outline = text.outlineWidth * e.units.y;
+    Color oc = text.outlineColor;
+    ImU32 outlineColor = Packed({oc.r, oc.g, oc.b, oc.a * e.alpha * text.tint().a});
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        auto [begin, finish] = lines_[i];
+        float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, begin, finish).x;
+        ImVec2 at(e.rect.x + (e.rect.width - width) * HorizontalFraction(text.alignment), top + lineHeight * float(i));
+        if (outline > 0 && oc.a > 0)
+            for (int k = 0; k < 8; ++k) {
+                float a = 3.14159265f * 0.25f * float(k);
+                ImVec2 shifted(at.x + outline * std::cos(a), at.y + outline * std::sin(a));
+                dl.AddText(font, pixels, shifted, outlineColor, begin, finish);
+            }
+        dl.AddText(font, pixels, at, Packed(c), begin, finish);
+    }
+}
+
+}  // namespace sf::ui
