@@ -69,8 +69,11 @@ Quat Lerp(Quat a, Quat b, float t) {
 Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
 float Angle(Quat a, Quat b) {
-    float d = std::min(std::abs(glm::dot(a, b)), 1.f);
-    return glm::degrees(2.f * std::acos(d));
+    // atan2 of the relative rotation keeps precision near zero, where acos of a dot
+    // product close to 1 does not.
+    Quat r = glm::inverse(a) * b;
+    float s = glm::length(Vec3(r.x, r.y, r.z));
+    return glm::degrees(2.f * std::atan2(s, std::abs(r.w)));
 }
 
 float Angle(Vec3 a, Vec3 b) {
