@@ -41,8 +41,6 @@ uint64_t SceneDigest(const Scene& scene) {
     return h;
 }
 
-namespace {
-
 std::string FirstSceneName() {
     const BuildList* b = Scenes().Builds();
     if (!b || b->scenes().empty()) return {};
@@ -51,8 +49,6 @@ std::string FirstSceneName() {
         if (s.number < first->number) first = &s;
     return first->name;
 }
-
-}  // namespace
 
 int RunHeadless(const Options& o) {
     GameEngineOptions go;

@@ -19,6 +19,9 @@ struct FrameTimes {
 // A fingerprint of the scene's state: every object's name, activity and pose.
 uint64_t SceneDigest(const Scene& scene);
 
+// The scene a run starts at when none is named: the lowest number of the build list.
+std::string FirstSceneName();
+
 int RunHeadless(const Options& options);
 
 }  // namespace sf::app

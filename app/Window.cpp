@@ -99,15 +99,6 @@ void HandleEvent(const SDL_Event& e, WindowState& state, DevOverlay& overlay, In
     if (input && !(overlay.visible && ImGui::GetIO().WantCaptureMouse)) input->HandleEvent(e);
 }
 
-std::string FirstScene() {
-    const BuildList* b = Scenes().Builds();
-    if (!b || b->scenes().empty()) return {};
-    const BuildScene* first = &b->scenes()[0];
-    for (auto& s : b->scenes())
-        if (s.number < first->number) first = &s;
-    return first->name;
-}
-
 }  // namespace
 
 int RunWindow(const Options& o) {
@@ -158,7 +149,7 @@ int RunWindow(const Options& o) {
         present.screenshotFrame = o.frames < 0 ? 60 : o.frames;
         Input* input = engine.FindSystem<Input>();
 
-        std::string scene = o.scene.empty() ? FirstScene() : o.scene;
+        std::string scene = o.scene.empty() ? FirstSceneName() : o.scene;
         std::vector<std::string> errors;
         if (scene.empty() || !Scenes().LoadSceneNow(scene, &errors)) {
             std::fprintf(stderr, "slowfire: cannot start scene \"%s\"\n", scene.c_str());
