@@ -6,7 +6,9 @@
 #include "platform/Assets.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/Screen.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/input/Input.h"
@@ -41,6 +43,8 @@ std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
     e.AddSystem<Input>();
     e.AddSystem<SceneManager>();
     e.AddSystem<AudioSystem>(o.headless);
+    e.AddSystem<ui::UiSystem>();
+    e.AddSystem<AnimationSystem>();
     e.AddSystem<GraphicsSystem>();
     return g;
 }

@@ -52,15 +52,15 @@ void Engine::Frame(float unscaledDt) {
     t.time += t.deltaTime;
     ++t.frameCount;
 
-    for (auto& s : systems_) s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
     RunFixedSteps();
     scene_.RunStarts();
     scene_.RunUpdates();
     routines_.ResumeFrameWaits();
-    for (auto& s : systems_) s->AfterUpdate();
+    ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
     scene_.RunLateUpdates();
-    for (auto& s : systems_) s->AfterLateUpdate();
-    for (auto& s : systems_) s->Render();
+    ForEachSystem([](EngineSystem& s) { s.AfterLateUpdate(); });
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrame();
     scene_.FlushDestroyed();
 
@@ -75,12 +75,12 @@ void Engine::RunFixedSteps() {
     int steps = 0;
     while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && steps < kMaxStepsPerFrame) {
         t.fixedAccumulator -= t.fixedDeltaTime;
-        for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
+        ForEachSystem([&](EngineSystem& s) { s.FixedStep(float(t.fixedDeltaTime)); });
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) t.fixedAccumulator = std::min<double>(t.fixedAccumulator, t.fixedDeltaTime);
     if (steps > 0)
-        for (auto& s : systems_) s->AfterFixedSteps();
+        ForEachSystem([](EngineSystem& s) { s.AfterFixedSteps(); });
     t.fixedAlpha = float(t.fixedAccumulator / t.fixedDeltaTime);
 }
 
@@ -89,7 +89,7 @@ void Engine::Step(int frames, float dt) {
 }
 
 void Engine::UnloadScene(bool keepSurvivors) {
-    for (auto& s : systems_) s->BeforeSceneUnload();
+    ForEachSystem([](EngineSystem& s) { s.BeforeSceneUnload(); });
     scene_.Clear(keepSurvivors);
 }
 

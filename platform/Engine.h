@@ -111,6 +111,11 @@ public:
 
 private:
     void RunFixedSteps();
+    // By index: a service may be added on first use from inside another's hook.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
     EngineOptions options_;
     Scene scene_{true};
     FrameTime time_;
