@@ -79,6 +79,9 @@ public:
     // Animation events and widget bindings call operations by name. Returns false when
     // the component has no operation of that name.
     virtual bool InvokeOperation(std::string_view) { return false; }
+    // The same with a number (animation events may carry one); operations that take a
+    // number override this, the others ignore it.
+    virtual bool InvokeOperationWithNumber(std::string_view name, int /*argument*/) { return InvokeOperation(name); }
 
     template <class V>
     void Visit(V& v) {

@@ -167,9 +167,12 @@ bool AnimationClip::ReadEvents(AssetJsonReader& r, const json& doc) {
     for (size_t i = 0; i < it->size(); ++i) {
         std::string path = AssetJsonReader::Join("/events", i);
         const json& j = (*it)[i];
-        if (!r.Object(j, path, {"time", "function"})) continue;
+        if (!r.Object(j, path, {"time", "function", "intParameter"})) continue;
         ClipEvent e;
         bool good = r.Number(j, "time", path, e.time, true);
+        size_t errorsBefore = r.errorCount();
+        r.Integer(j, "intParameter", path, e.intParameter, false);  // optional: absent keeps 0
+        good = good && r.errorCount() == errorsBefore;
         if (good && (e.time < 0 || e.time > length_)) {
             r.Error(path + "/time", WithinClip(length_));
             good = false;

@@ -11,7 +11,8 @@
 //     "curves": [ { "path": "Panel", "property": "position",
 //                   "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [0, -4, 0] } ] },
 //                 { "property": "material._EmissionColor", "keys": [ { "time": 0, "value": "#ff0000" } ] } ],
-//     "events": [ { "time": 0.5, "function": "HideWeapon" } ] }
+//     "events": [ { "time": 0.5, "function": "HideWeapon" },
+//                 { "time": 0.7, "function": "PlaySound", "intParameter": 1 } ] }
 // Properties: "position", "scale" ([x, y, z], local), "rotation" (Euler degrees,
 // local), "active" (true/false), "alpha" (number), "material.<name>" (colour).
 #include <algorithm>
@@ -32,6 +33,7 @@ class AssetJsonReader;
 struct ClipEvent {
     float time = 0;
     std::string function;  // the operation called on the animated object's components
+    int intParameter = 0;  // handed to operations that take a number (PlaySound(1))
 };
 
 class AnimationClip {

@@ -16,7 +16,7 @@ bool AnimationEventSender::Send(GameObject& target, const AnimationClip& clip, c
         Component* c = target.components()[i].get();
         bool offered = false, finished = false;
         Engine::Guard(c, "AnimationEvent", [&] {
-            offered = c->InvokeOperation(event.function);
+            offered = c->InvokeOperationWithNumber(event.function, event.intParameter);
             finished = true;
         });
         // A receiver that threw did take the event; the guard has logged it.

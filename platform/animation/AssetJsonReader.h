@@ -27,6 +27,7 @@ public:
 
     void Error(const std::string& path, const std::string& message);
     bool ok() const { return errors_.empty(); }
+    size_t errorCount() const { return errors_.size(); }
     const std::vector<ContentError>& errors() const { return errors_; }
     // Every error on one line, "; " between them (asset errors travel inside others).
     std::string Message() const;

@@ -195,5 +195,17 @@ TEST_F(LegacyPlayer, SendsClipEventsAndLogsAMissingPathOnce) {
     EXPECT_EQ(Log::Count("animates 'Gone', which is not there"), 1);
 }
 
+TEST_F(LegacyPlayer, EventsHandTheirNumberToOperationsThatTakeOne) {
+    Animation* player = MakePlayer(true);
+    player->clip = Asset<AnimationClip>(MakeClip(R"({ "length": 0.5, "events": [
+        { "time": 0.1, "function": "PlaySound", "intParameter": 2 }, { "time": 0.2, "function": "PlaySound" },
+        { "time": 0.3, "function": "Hide", "intParameter": 7 } ] })"));
+    auto* own = player->gameObject().AddComponent<AnimationProbe>();
+    player->gameObject().SetActive(true);
+    engine.Step(40);
+    EXPECT_EQ(own->sounds, (std::vector<int>{2, 0}));
+    EXPECT_EQ(own->Heard("Hide"), 1) << "an operation without a number ignores it";
+}
+
 }  // namespace
 }  // namespace sf

@@ -62,6 +62,12 @@ public:
         if (op == "Step" && onStep) onStep();
         return true;
     }
+    bool InvokeOperationWithNumber(std::string_view op, int number) override {
+        if (op != "PlaySound") return InvokeOperation(op);
+        sounds.push_back(number);
+        return true;
+    }
+    std::vector<int> sounds;  // numbers handed to "PlaySound"
     void SetAnimatedColor(std::string_view property, Color c) override { colors[std::string(property)] = c; }
     void SetAnimatedAlpha(float a) override { alpha = a; }
     int Heard(std::string_view op) const {
