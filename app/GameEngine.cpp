@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace sf::app {
 
@@ -42,6 +43,7 @@ std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
     // The order of the systems is the order of their hooks within each frame phase.
     e.AddSystem<Input>();
     e.AddSystem<SceneManager>();
+    EnsurePhysics(e);
     e.AddSystem<AudioSystem>(o.headless);
     e.AddSystem<ui::UiSystem>();
     e.AddSystem<AnimationSystem>();

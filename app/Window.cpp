@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace sf::app {
 
@@ -33,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 class PresentSystem : public EngineSystem {
 public:
     PresentSystem(GraphicsContext& context, Renderer& renderer, DevOverlay& overlay)
-        : context_(context), renderer_(renderer), overlay_(overlay) {}
+        : context_(context), renderer_(renderer), overlay_(overlay), widgets_(context.isEs()) {}
 
     std::string screenshotPath;
     int screenshotFrame = -1;
@@ -41,6 +42,7 @@ public:
     double lastFrameMs = 0;
 
     void Render() override {
+        widgets_.Render();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         // Under the offscreen driver no window has mouse focus; read the mouse ourselves.
@@ -62,6 +64,7 @@ private:
     GraphicsContext& context_;
     Renderer& renderer_;
     DevOverlay& overlay_;
+    ui::UiRenderer widgets_;  // the game's interface, drawn over the 3D picture
 };
 
 void UpdateScreenSize(GraphicsContext& context) {

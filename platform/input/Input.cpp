@@ -50,9 +50,22 @@ void Input::HandleEvent(const SDL_Event& e) {
             QueueFinger(kind, e.tfinger.touchId, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
             break;
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
+            break;
         default:
             break;
     }
+}
+
+// A window that loses focus may never hear the matching releases: nothing stays held.
+void Input::ReleaseEverything() {
+    for (int button = 0; button < 3; ++button)
+        if (mouse_[button].held)
+            queue_.push_back({RawEvent::Kind::Release, {PointerKey::Source::Mouse, 0, button}, mousePosition_});
+    for (auto& t : active_)
+        if (t.key.source == PointerKey::Source::Finger && IsDown(t.touch.phase))
+            queue_.push_back({RawEvent::Kind::Release, t.key, t.touch.position});
 }
 
 void Input::QueueTap(Vec2 screenPoint, int holdFrames) {

@@ -30,6 +30,7 @@ public:
     // --- Feeding.
     // Queues one SDL event for the next frame. Mouse events SDL synthesises from
     // touches (and touches synthesised from the mouse) are dropped: each is seen once.
+    // Losing the window's focus releases whatever is held.
     void HandleEvent(const SDL_Event& e);
     // Taps scripted by frame number; read at the start of each frame.
     ScriptedInput& script() { return script_; }
@@ -96,6 +97,7 @@ private:
     void RefreshTouches();
     void UpdatePrimary();
     int FreeFingerId() const;
+    void ReleaseEverything();
     void QueueMouse(RawEvent::Kind kind, int button, int x, int y);
     void QueueFinger(RawEvent::Kind kind, long long device, long long finger, float x, float y);
     static Vec2 FromWindowPoint(int x, int y);

@@ -11,11 +11,12 @@ namespace {
 
 using nlohmann::json;
 
-std::string Shown(const json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+std::string Shown(const json& j) { return j.dump(); }
 
 // One entry of a script; fills `error` with "/i/key: ..." when it is not a tap.
 bool ReadTap(const json& entry, size_t index, ScriptedTap& tap, std::string& error) {
-    std::string at = "/" + std::to_string(index);
+    std::string at = "/";
+    at += std::to_string(index);
     if (!entry.is_object()) {
         error = at + ": expected an object {\"frame\": N, \"x\": X, \"y\": Y}, got " + Shown(entry);
         return false;
@@ -86,7 +87,10 @@ bool ScriptedInput::LoadJson(const json& doc, const std::string& file, std::stri
     std::vector<ScriptedTap> taps(doc.size());
     for (size_t i = 0; i < doc.size(); ++i)
         if (!ReadTap(doc[i], i, taps[i], error)) {
-            error = file + ": " + error;
+            std::string named = file;
+            named += ": ";
+            named += error;
+            error = std::move(named);
             return false;
         }
     for (auto& tap : taps) AddTap(tap);

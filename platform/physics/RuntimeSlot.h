@@ -18,6 +18,7 @@ public:
 
     T* get() const { return ptr_.get(); }
     T* operator->() const { return ptr_.get(); }
+    T& operator*() const { return *ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
     void reset(T* p = nullptr) { ptr_.reset(p); }
 

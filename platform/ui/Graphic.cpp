@@ -4,6 +4,8 @@
 
 namespace sf::ui {
 
+void Graphic::OnEnable() { UiSystem::MarkDirtyIfPresent(); }
+
 void Graphic::OnDisable() { UiSystem::MarkDirtyIfPresent(); }
 
 void Graphic::SetAnimatedColor(std::string_view property, Color c) {

@@ -23,7 +23,9 @@ public:
         v("raycastTarget", raycastTarget);
     }
 
-    // A graphic that goes away makes the interface lay out again before its next use.
+    // A graphic that comes or goes makes the interface lay out again before its next
+    // use. Derived graphics that override these call them too.
+    void OnEnable() override;
     void OnDisable() override;
 
     void SetAnimatedColor(std::string_view property, Color c) override;

@@ -5,16 +5,18 @@
 
 namespace sf::ui {
 
-void UiEvent::Invoke(const Component* owner) {
+void UiEvent::Invoke(const Component* owner, const char* eventName) {
     // Copies, so a handler that adds or removes listeners changes the next call only.
     auto bound = bindings;
-    for (auto& b : bound) RunBinding(owner, b);
+    for (auto& b : bound) RunBinding(owner, eventName, b);
     auto listeners = listeners_;
-    for (auto& listener : listeners) Engine::Guard(owner, "onClick listener", listener);
+    std::string handler = std::string(eventName) + " listener";
+    for (auto& listener : listeners) Engine::Guard(owner, handler.c_str(), listener);
 }
 
-void UiEvent::RunBinding(const Component* owner, const OperationBinding& b) {
+void UiEvent::RunBinding(const Component* owner, const char* eventName, const OperationBinding& b) {
     std::string who = owner && owner->IsAlive() ? "'" + owner->gameObject().name + "' " + owner->TypeName() : "a widget";
+    who += std::string(" ") + eventName;
     GameObject* target = b.target.get();
     if (!target) {
         Log::Write("Binding of " + who + " to operation '" + b.operation + "': the target object is missing");

@@ -32,14 +32,15 @@ public:
     int listenerCount() const { return int(listeners_.size()); }
 
     // Runs the bindings, then the listeners, each on its own: an error ends only that
-    // one and is logged with `owner` (the widget) or the bound component. A binding
-    // whose target is gone or offers no such operation is logged and skipped.
-    void Invoke(const Component* owner);
+    // one and is logged with `owner` (the widget) or the bound component, naming the
+    // event as `eventName`. A binding whose target is gone or offers no such operation
+    // is logged and skipped.
+    void Invoke(const Component* owner, const char* eventName = "onClick");
 
     std::vector<OperationBinding> bindings;
 
 private:
-    void RunBinding(const Component* owner, const OperationBinding& b);
+    void RunBinding(const Component* owner, const char* eventName, const OperationBinding& b);
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -24,6 +24,7 @@ constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Sizes baked into the atlas; a text is drawn from the nearest larger one, scaled down.
 constexpr float kFaceSizes[] = {24, 48, 96};
 constexpr int kShapeTextureSize = 256;
+constexpr unsigned kVerticesPerPass = 50000;
 
 // Latin-1 and the symbols the game's texts use: dashes, quotes, bullet and ellipsis,
 // the euro, arrows, multiplication and check marks, stars, hearts.
@@ -67,7 +68,8 @@ UiRenderer::UiRenderer(bool es) {
     io.LogFilename = nullptr;
     LoadFonts();
     bool ok = ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330 core");
-    ImGui::SetCurrentContext(previous ? previous : context_);
+    // Even when there was none: a context left current would be taken for the app's.
+    ImGui::SetCurrentContext(previous);
     if (!ok) throw std::runtime_error("interface: ImGui's OpenGL backend did not start");
 }
 
@@ -114,17 +116,30 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.f / 60.f;
     height_ = float(height);
+    ui.EnsureLayout();
+    ImDrawList* dl = BeginPass();
+    for (const UiElement& e : ui.elements()) {
+        // The ES backend draws 16-bit indices only: a crowded screen goes in passes.
+        if (dl->_VtxCurrentIdx > kVerticesPerPass) {
+            EndPass();
+            dl = BeginPass();
+        }
+        if (auto* image = dynamic_cast<const Image*>(e.graphic)) DrawImage(*dl, e, *image);
+        else if (auto* text = dynamic_cast<const Text*>(e.graphic)) DrawText(*dl, e, *text);
+    }
+    EndPass();
+    ImGui::SetCurrentContext(previous);
+}
+
+ImDrawList* UiRenderer::BeginPass() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    ui.EnsureLayout();
-    for (const UiElement& e : ui.elements()) {
-        if (auto* image = dynamic_cast<const Image*>(e.graphic)) DrawImage(dl, e, *image);
-        else if (auto* text = dynamic_cast<const Text*>(e.graphic)) DrawText(dl, e, *text);
-    }
+    return ImGui::GetBackgroundDrawList();
+}
+
+void UiRenderer::EndPass() {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    ImGui::SetCurrentContext(previous ? previous : context_);
 }
 
 // --- Images.

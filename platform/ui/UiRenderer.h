@@ -51,6 +51,8 @@ private:
         ImFont* bold;
     };
     void LoadFonts();
+    ImDrawList* BeginPass();
+    void EndPass();
     void DrawImage(ImDrawList& dl, const UiElement& e, const Image& image);
     void DrawText(ImDrawList& dl, const UiElement& e, const Text& text);
     void DrawPieces(ImDrawList& dl, const UiRect& rect, void* texture, unsigned color);

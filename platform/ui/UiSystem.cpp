@@ -88,9 +88,7 @@ void UiSystem::EnsureLayout() {
 void UiSystem::Layout() {
     elements_.clear();
     buttons_.clear();
-    drawOrder_.assign(canvases_.begin(), canvases_.end());
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    SortCanvases();
     for (Canvas* canvas : drawOrder_) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
         Walk(canvas->gameObject(), PlaceCanvas(*canvas), true);
@@ -98,6 +96,15 @@ void UiSystem::Layout() {
     ApplyButtonTints();
     laidOutFrame_ = Time().frameCount;
     dirty_ = false;
+}
+
+// By sorting order, keeping the order of enabling among equals. An insertion sort:
+// there are a handful of canvases, and std::stable_sort would allocate every frame.
+void UiSystem::SortCanvases() {
+    drawOrder_.assign(canvases_.begin(), canvases_.end());
+    for (size_t i = 1; i < drawOrder_.size(); ++i)
+        for (size_t j = i; j > 0 && drawOrder_[j - 1]->sortingOrder > drawOrder_[j]->sortingOrder; --j)
+            std::swap(drawOrder_[j - 1], drawOrder_[j]);
 }
 
 bool UiSystem::LayoutBranch(RectTransform& rt) {

@@ -9,7 +9,9 @@
 // the widgets are laid out and presses and releases are handed to buttons, so click
 // listeners run before the frame's per-frame steps, in the frame of the release. In
 // AfterLateUpdate everything is laid out again for drawing, with what the steps
-// changed. Queries in between (IsPointerOverGameObject) see the first layout.
+// changed. Queries in between (IsPointerOverGameObject) see the first layout, redone
+// at once when a canvas, graphic or button was enabled or disabled, or a button
+// clicked, since; widgets only moved by the steps are hit where they were.
 #include <vector>
 
 #include "platform/Engine.h"
@@ -69,6 +71,7 @@ private:
         float alpha = 1;
         bool blocksRaycasts = true;
     };
+    void SortCanvases();
     Canvas* RootCanvasOf(GameObject& obj) const;
     Branch PlaceCanvas(Canvas& canvas);
     Branch PlaceChild(GameObject& child, const Branch& parent);

@@ -297,6 +297,23 @@ TEST_F(AnimatorTest, ReEnablingStartsOverAndOnlyEnabledAnimatorsAreDriven) {
     EXPECT_EQ(system->AnimatorCount(), 0u);
 }
 
+TEST_F(AnimatorTest, ACopyStartsFreshAndAnimatesOnlyItself) {
+    Animator* a = MakeAnimator(MakeController(kIdleRun, {{"idle", HoldX(0)}, {"run", HoldX(10)}}));
+    a->SetTrigger("Run");
+    engine.Step();
+    GameObject* copy = Instantiate(hero, {0, 0, 0}, math::Identity());
+    auto* b = copy->GetComponent<Animator>();
+    EXPECT_TRUE(b->IsInState("Idle")) << "state is not copied, only the authored fields";
+    engine.Step();
+    EXPECT_EQ(copy->transform().localPosition().x, 0);
+    EXPECT_EQ(X(), 10);
+    b->SetTrigger("Run");  // in the original's state, the same trigger would lead back to Idle
+    engine.Step();
+    EXPECT_TRUE(b->IsInState("Run"));
+    EXPECT_TRUE(a->IsInState("Run")) << "the copy's trigger is its own";
+    EXPECT_EQ(copy->transform().localPosition().x, 10);
+}
+
 TEST_F(AnimatorTest, LoadsFromContentAndPlaysOnDescendants) {
     test::FixtureAssets assets;
     Scene inert;

@@ -215,5 +215,20 @@ TEST_F(InputTest, MouseUsesDrawablePixelsAndIgnoresTouchEchoes) {
     EXPECT_TRUE(input.GetMouseButtonUp(0));
 }
 
+TEST_F(InputTest, LosingFocusReleasesWhatIsHeld) {
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
+    engine.Step();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.HandleEvent(focus);
+    engine.Step();
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(1));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+}
+
 }  // namespace
 }  // namespace sf

@@ -5,9 +5,11 @@
 
 #include "UiFixtures.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace sf {
 namespace {
@@ -128,6 +130,29 @@ TEST_F(UiLayout, HorizontalGroupPlacesChildrenOnForceRebuild) {
     for (int i = 0; i < 3; ++i)
         ExpectRect(hearts[size_t(i)]->screenRect(), {120 + 0.5f * (60 + 190 * float(i)), 530 - 0.5f * 75 - 40, 50, 40},
                    "expanded heart " + std::to_string(i));
+}
+
+TEST_F(UiLayout, AnimatedAlphaFadesGraphicsAndWholeBranches) {
+    Load(nlohmann::json::parse(R"([
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasGroup", "alpha": 0.5}], "children": [
+        {"name": "Panel", "components": [{"type": "CanvasGroup", "alpha": 0.5}, {"type": "Image"}], "children": [
+          {"name": "Label", "components": [{"type": "Text", "color": [1, 1, 1, 0.8]}]}]}]}
+    ])"));
+    auto alphaOf = [&](const char* name) {
+        ui.Layout();
+        for (const ui::UiElement& e : ui.elements())
+            if (e.object->name == name) return e.graphic->DrawColor(e.alpha).a;
+        return -1.f;
+    };
+    EXPECT_FLOAT_EQ(alphaOf("Label"), 0.8f * 0.25f) << "groups multiply down the branch";
+    // What an animation clip does: finds the interfaces by a cast and drives them.
+    dynamic_cast<IAnimatedAlpha*>(Get<ui::CanvasGroup>("Panel"))->SetAnimatedAlpha(0);
+    EXPECT_FLOAT_EQ(alphaOf("Label"), 0.f);
+    dynamic_cast<IAnimatedAlpha*>(Get<ui::CanvasGroup>("Panel"))->SetAnimatedAlpha(1);
+    dynamic_cast<IAnimatedAlpha*>(Get<ui::Text>("Label"))->SetAnimatedAlpha(0.4f);
+    EXPECT_FLOAT_EQ(alphaOf("Label"), 0.4f * 0.5f);
+    dynamic_cast<IAnimatedColor*>(Get<ui::Image>("Panel"))->SetAnimatedColor("_Color", {1, 0, 0, 1});
+    EXPECT_EQ(Get<ui::Image>("Panel")->color, Color(1, 0, 0, 1));
 }
 
 TEST_F(UiLayout, FillAmountIsClampedWhereverItComesFrom) {

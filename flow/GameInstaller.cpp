@@ -1,0 +1,18 @@
+#include "flow/GameInstaller.h"
+
+#include "flow/GameManager.h"
+#include "platform/Container.h"
+#include "player/Player.h"
+#include "ui/UiManager.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(GameInstaller)
+
+void GameInstaller::InstallBindings(Container& container) {
+    container.BindFromScene<GameManager>();
+    container.BindFromScene<UiManager>();
+    container.BindFromScene<Player>();
+}
+
+}  // namespace sf

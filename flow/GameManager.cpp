@@ -1,0 +1,232 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/GameCfg.h"
+#include "flow/LevelController.h"
+#include "flow/LevelsManager.h"
+#include "flow/PlayerPrefsHelper.h"
+#include "platform/Container.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+#include "platform/ui/TextFormat.h"
+#include "player/Player.h"
+#include "ui/HpPanel.h"
+#include "ui/UiManager.h"
+#include "weapons/BaseWeapon.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(GameManager)
+
+namespace {
+constexpr int kLevelHealth = 3;
+constexpr int kLastWeapon = 3;
+constexpr float kResultScreenTime = 10;  // from a level end to the next level
+constexpr float kQuickTransition = 0.8f; // when a button asks for the level now
+constexpr float kScreenDelay = 0.2f;     // before the lose or died screen opens
+constexpr const char* kMenuScene = "WeaponSelector";
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::GameManager(const GameManager& other) : Component(other), marketingManager(other.marketingManager) {}
+GameManager::~GameManager() = default;
+
+void GameManager::Inject(Container& container) {
+    _gameSetting = container.Resolve<GameCfg>();
+    _uiManager = container.Resolve<UiManager>();
+    player = container.Resolve<sf::Player>();
+}
+
+void GameManager::Awake() {
+    Time().timeScale = 1;
+    Time().targetFrameRate = 60;
+    GetResources();
+    SetResources();
+    SetResourcesText();
+    _levelsManager = std::make_unique<sf::LevelsManager>(*this, Setting());
+    CreateLevel();
+}
+
+bool GameManager::InvokeOperation(std::string_view op) {
+    return CallOperation<GameManager>(op, {{"PlayNext", &GameManager::PlayNext}, {"Replay", &GameManager::Replay}});
+}
+
+// --- Properties
+
+sf::Player* GameManager::Player() const { return player; }
+
+sf::LevelsManager* GameManager::LevelsManager() const { return _levelsManager.get(); }
+
+int GameManager::TotalGameMoney() const {
+    return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::TotalGameMoney, 0);
+}
+
+void GameManager::SetTotalGameMoney(int value) {
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::TotalGameMoney, value);
+}
+
+// --- Resources of the run
+
+void GameManager::GetResources() {
+    healthNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Health, 0);
+    scoreNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Score, 0);
+    WeaponNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Weapon, 0);
+    UnlockedWeaponNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Weapon_unlocked, 0);
+}
+
+void GameManager::SetResources() {
+    WeaponNum = std::clamp(WeaponNum, 0, kLastWeapon);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Health, healthNum);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Score, scoreNum);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon, WeaponNum);
+}
+
+void GameManager::SetResourcesText() {
+    Ui().SecScoreText(Format("{0}", scoreNum));
+    Ui().HpPanel()->HealthSpritesSetup(healthNum);
+}
+
+void GameManager::CleanResources() {
+    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Health);
+    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Ammo);
+    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Score);
+    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Weapon);
+}
+
+void GameManager::SetReward() {
+    sf::WeaponHolder* holder = ThePlayer().weaponHolder();
+    if (!holder) throw MissingReferenceError("the Player has no WeaponHolder: set its _weaponHolder");
+    // The count stays; writing it keeps it for the next level.
+    if (BaseWeapon* weapon = holder->Weapon()) weapon->SetAmmoCount(weapon->AmmoCount());
+    healthNum = std::clamp(healthNum + 1, 2, kLevelHealth);
+    SetResources();
+    SetResourcesText();
+}
+
+// --- The level cycle
+
+void GameManager::CreateLevel() {
+    levelComing = false;
+    LevelController* level = _levelsManager->BuildCurrentLevel();
+    sf::Player& runner = ThePlayer();
+    runner.SetStartPosition(level->StartPoint()->position());
+    runner.SetEndPosition(level->EndPoint());
+    runner.ResetRun();
+    healthNum = kLevelHealth;
+    Ui().HpPanel()->HealthSpritesSetup(healthNum);
+    Ui().ShowGamePanel();
+}
+
+bool GameManager::HitIn() {
+    --healthNum;
+    SetResourcesText();
+    Ui().HitScreenPlay();
+    if (healthNum > 0) return false;
+    DiedOnLevel();
+    return true;
+}
+
+void GameManager::DiedOnLevel() {
+    StopPlayer();
+    OpenDiedScreen();
+    _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
+}
+
+void GameManager::LoseOnLevel() {
+    StopPlayer();
+    OpenLooseScreen();
+    _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
+}
+
+void GameManager::OpenDiedScreen() {
+    CleanResources();
+    Time().timeScale = 1;
+    StartRoutine(OpenDiedScreenLater());
+    MarketingHook().LevelFailed();
+}
+
+void GameManager::OpenLooseScreen() {
+    CleanResources();
+    Time().timeScale = 1;
+    StartRoutine(OpenLoseScreenLater());
+    MarketingHook().LevelFailed();
+}
+
+Routine GameManager::OpenDiedScreenLater() {
+    co_await WaitForSeconds(kScreenDelay);
+    Ui().OpenDiedScreen(true);
+}
+
+Routine GameManager::OpenLoseScreenLater() {
+    co_await WaitForSeconds(kScreenDelay);
+    Ui().OpenLoseScreen(true);
+}
+
+// The purse is stored before the result screen opens, so the screen shows it with this
+// level's money; the level index moves on only after the screen has its numbers.
+void GameManager::WinLevel() {
+    StopPlayer();
+    SetReward();
+    sf::LevelStatistic& statistic = *_levelsManager->LevelStatistic();
+    SetTotalGameMoney(TotalGameMoney() + statistic.CalculateLevelMoney());
+    Time().timeScale = 1;
+    Ui().OpenWinScreen(statistic, TotalGameMoney());
+    MarketingHook().LevelEnd();
+    _levelsManager->IncreaseCurrentLevelNumber();
+    _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
+}
+
+void GameManager::GoToMenu() { Scenes().LoadScene(kMenuScene); }
+
+// Once a transition has closed the screens and lit the boss bar, the level follows
+// within a second; a button pressed on a closing screen then changes nothing, so the
+// boss bar cannot count one transition twice.
+void GameManager::PlayNext() {
+    if (levelComing) return;
+    StopRoutine(_loadLevelRoutine);
+    _loadLevelRoutine = StartRoutine(LoadNewLevel(kQuickTransition));
+}
+
+void GameManager::Replay() {
+    if (levelComing) return;
+    healthNum = kLevelHealth;
+    PlayNext();
+}
+
+// A wait below zero (time < 1) resumes on the next frame.
+Routine GameManager::LoadNewLevel(float time) {
+    co_await WaitForSeconds(time - 1);
+    Ui().OpenLoseScreen(false);
+    Ui().OpenDiedScreen(false);
+    Ui().CloseWinScreen();
+    Ui().EnableNextBossBar();
+    levelComing = true;
+    co_await WaitForSeconds(1);
+    Ui().CheckBossCounter();
+    CreateLevel();
+}
+
+void GameManager::StopPlayer() { ThePlayer().speed = 0; }
+
+// --- Injected references
+
+GameCfg& GameManager::Setting() const {
+    if (!_gameSetting) throw MissingReferenceError("GameManager has no GameCfg: bind it with a ConfigsInstaller");
+    return *_gameSetting;
+}
+
+UiManager& GameManager::Ui() const {
+    if (!_uiManager) throw MissingReferenceError("GameManager has no UiManager: bind it with the GameInstaller");
+    return *_uiManager;
+}
+
+sf::Player& GameManager::ThePlayer() const {
+    if (!player) throw MissingReferenceError("GameManager has no Player: bind it with the GameInstaller");
+    return *player;
+}
+
+Marketing& GameManager::MarketingHook() const { return *marketingManager; }
+
+}  // namespace sf

@@ -1,0 +1,43 @@
+#pragma once
+// The counters of the level being played and the money they earn. Persons and props
+// add to the counters while the level runs; when the level is won the game controller
+// asks for the money, and the level-complete screen shows it by category. Each build
+// of a level makes a fresh statistic, so nothing carries over between levels.
+#include "flow/WinCoefficients.h"
+
+namespace sf {
+
+class LevelStatistic {
+public:
+    // Counts nothing yet; pays with `winCoefficients`, which must outlive it (the
+    // configuration's record does).
+    explicit LevelStatistic(const WinCoefficients& winCoefficients) : _winCoefficients(&winCoefficients) {}
+
+    // Sets the four counters to 0; the money already worked out stays.
+    void ResetAll();
+    // Fills the five money fields from the counters and returns the level's total.
+    int CalculateLevelMoney();
+
+    int TotalKillsMoney() const { return totalKillsMoney; }
+    int TotalHeadShotsMoney() const { return totalHeadShotsMoney; }
+    int TotalObjectsDestroyedMoney() const { return totalObjectsDestroyedMoney; }
+    int TotalHostagesSavedMoney() const { return totalHostagesSavedMoney; }
+    int TotalLevelMoney() const { return totalLevelMoney; }
+    const WinCoefficients& Coefficients() const { return *_winCoefficients; }
+
+    int Kills = 0;             // enemies killed
+    int HeadShots = 0;         // hits on a head hit box; a killing head shot is also a kill
+    int ObjectsDestroyed = 0;  // destroyed props that count in statistics
+    int HostageSaved = 0;      // hostages found at the start, less those killed
+
+private:
+    // Money, 0 until CalculateLevelMoney runs.
+    int totalKillsMoney = 0;
+    int totalHeadShotsMoney = 0;
+    int totalObjectsDestroyedMoney = 0;
+    int totalHostagesSavedMoney = 0;
+    int totalLevelMoney = 0;
+    const WinCoefficients* _winCoefficients;
+};
+
+}  // namespace sf

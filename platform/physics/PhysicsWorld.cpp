@@ -1,0 +1,694 @@
+// [SECTION] The world and its accessor
+// [SECTION] Joining and leaving
+// [SECTION] Building bodies
+// [SECTION] Following transforms
+// [SECTION] Stepping and writing poses back
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace sf {
+
+using bullet::ToBt;
+using bullet::ToGlm;
+
+namespace {
+
+PhysicsWorld* cachedWorld = nullptr;
+const Engine* cachedEngine = nullptr;
+
+int MaskOf(int g) {
+    switch (g) {
+        case group::Static: return group::Dynamic | group::BodyTrigger;
+        case group::StaticTrigger: return group::Kinematic | group::Dynamic | group::BodyTrigger;
+        case group::Kinematic: return group::StaticTrigger | group::Dynamic | group::BodyTrigger;
+        default: return group::All;
+    }
+}
+
+// Bullet's damping keeps (1 - d)^dt of the velocity over dt seconds; drag takes the
+// velocity to v / (1 + drag x dt) each step. The two agree at the engine's fixed step.
+float BulletDamping(float drag) {
+    constexpr float step = 1.f / 60.f;
+    if (drag <= 0) return 0;
+    return std::clamp(1 - std::pow(1 + drag * step, -1 / step), 0.f, 1.f);
+}
+
+// The object's pose (no scale) from its transform.
+void ObjectPose(const Transform& t, Vec3& p, Quat& q) {
+    p = t.position();
+    q = t.rotation();
+}
+
+}  // namespace
+
+// ============================================================================
+// [SECTION] The world and its accessor
+// ============================================================================
+
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Static colliders sleep and are re-boxed only when they move.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() = default;
+
+bool PhysicsWorld::Impl::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    auto bodyOf = [](const btCollisionObject* o) -> const Rigidbody* {
+        switch (ProxyKind(o->getUserIndex())) {
+            case ProxyKind::Body: return static_cast<const Rigidbody*>(o->getUserPointer());
+            case ProxyKind::BodyTrigger: return St(*static_cast<Collider*>(o->getUserPointer())).body;
+            default: return nullptr;
+        }
+    };
+    const Rigidbody* ba = bodyOf(a);
+    if (ba && ba == bodyOf(b)) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave before the world goes; any still here are cut loose.
+    Impl& w = *impl_;
+    for (Rigidbody* rb : w.bodies)
+        if (Impl::St(*rb).inWorld) w.world.removeRigidBody(Impl::St(*rb).body.get());
+    for (Collider* c : w.colliders) {
+        if (auto& o = Impl::St(*c).object) w.world.removeCollisionObject(o.get());
+        c->state_.reset();
+    }
+    for (Rigidbody* rb : w.bodies) rb->state_.reset();
+    if (cachedWorld == this) cachedWorld = nullptr;
+}
+
+Vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    impl_->world.setGravity(ToBt(g));
+    for (Rigidbody* rb : impl_->bodies) {
+        BodyState& s = Impl::St(*rb);
+        if (s.body && s.useGravity) s.body->setGravity(ToBt(g));
+    }
+}
+
+int PhysicsWorld::colliderCount() const { return int(impl_->colliders.size()); }
+int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
+btCollisionWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+
+PhysicsWorld& EnsurePhysics(Engine& engine) {
+    if (cachedEngine == &engine && cachedWorld) return *cachedWorld;
+    PhysicsWorld* w = engine.FindSystem<PhysicsWorld>();
+    if (!w) w = &engine.AddSystem<PhysicsWorld>();
+    cachedEngine = &engine;
+    cachedWorld = w;
+    return *w;
+}
+
+PhysicsWorld& Physics() { return EnsurePhysics(Engine::Get()); }
+
+// ============================================================================
+// [SECTION] Joining and leaving
+// ============================================================================
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.state_) return;
+    Impl& w = *impl_;
+    auto* s = new ColliderState;
+    c.state_.reset(s);
+    s->world = this;
+    s->id = w.nextId++;
+    s->index = int(w.colliders.size());
+    w.colliders.push_back(&c);
+    // Placed at the next flush, once every body switched on alongside it is known.
+    w.pending.push_back(&c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c.state_) return;
+    Impl& w = *impl_;
+    ColliderState& s = Impl::St(c);
+    w.Unplace(c);
+    w.ForgetPending(c);
+    w.ForgetPairs(s.id);
+    Collider* last = w.colliders.back();
+    w.colliders[s.index] = last;
+    Impl::St(*last).index = s.index;
+    w.colliders.pop_back();
+    w.watchDirty = true;
+    c.state_.reset();
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.state_) return;
+    Impl& w = *impl_;
+    auto* s = new BodyState;
+    rb.state_.reset(s);
+    s->world = this;
+    s->index = int(w.bodies.size());
+    w.bodies.push_back(&rb);
+    s->dirty = true;
+    w.dirtyBodies.push_back(&rb);
+    w.orderDirty = true;
+    // Colliders below now belong to this body, unless a nearer body holds them.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(false)) {
+        if (!c->state_ || !Impl::St(*c).attached) continue;
+        Rigidbody* holder = Impl::St(*c).body;
+        if (holder && holder != &rb && holder->transform().IsChildOf(&rb.transform())) continue;
+        w.Replace(*c);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (!rb.state_) return;
+    Impl& w = *impl_;
+    BodyState& s = Impl::St(rb);
+    std::vector<Collider*> parts = s.colliders;
+    for (Collider* c : parts) w.Replace(*c);
+    if (s.inWorld) w.world.removeRigidBody(s.body.get());
+    w.dirtyBodies.erase(std::remove(w.dirtyBodies.begin(), w.dirtyBodies.end(), &rb), w.dirtyBodies.end());
+    w.writeOrder.erase(std::remove(w.writeOrder.begin(), w.writeOrder.end(), &rb), w.writeOrder.end());
+    Rigidbody* last = w.bodies.back();
+    w.bodies[s.index] = last;
+    Impl::St(*last).index = s.index;
+    w.bodies.pop_back();
+    w.orderDirty = true;
+    rb.state_.reset();
+}
+
+Rigidbody* PhysicsWorld::Impl::FindBody(Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->state_) return rb;
+    return nullptr;
+}
+
+std::uintptr_t PhysicsWorld::Impl::Chain(const Collider& c) {
+    std::uintptr_t h = 0;
+    for (const Transform* t = c.transform().parent(); t; t = t->parent())
+        h = h * 31 + reinterpret_cast<std::uintptr_t>(t);
+    return h;
+}
+
+void PhysicsWorld::Impl::Place(Collider& c) {
+    ColliderState& s = St(c);
+    Rigidbody* rb = FindBody(c);
+    s.builtScale = c.ShapeScale();
+    s.builtKey = c.ShapeKey();
+    s.builtTrigger = c.isTrigger;
+    s.chain = Chain(c);
+    s.shape = c.MakeShape(s.builtScale);
+    s.shape->setUserPointer(&c);
+    s.synced = c.transform().localToWorldMatrix();
+    s.body = rb;
+    s.attached = true;
+    watchDirty = true;
+    if (rb) St(*rb).colliders.push_back(&c);
+    if (rb && !c.isTrigger) {
+        s.kind = ProxyKind::Body;  // a child of the body's compound shape
+        MarkDirty(*rb);
+        return;
+    }
+    s.kind = rb ? ProxyKind::BodyTrigger : c.isTrigger ? ProxyKind::StaticTrigger : ProxyKind::StaticSolid;
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(s.shape.get());
+    o->setUserPointer(&c);
+    o->setUserIndex(int(s.kind));
+    int flags = rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    o->setActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    Vec3 p;
+    Quat q;
+    c.PoseFromTransform(p, q);
+    o->setWorldTransform(ToBt(p, q));
+    int g = rb ? group::BodyTrigger : c.isTrigger ? group::StaticTrigger : group::Static;
+    world.addCollisionObject(o.get(), g, MaskOf(g));
+    s.object = std::move(o);
+}
+
+void PhysicsWorld::Impl::Unplace(Collider& c) {
+    ColliderState& s = St(c);
+    if (!s.attached) return;
+    if (s.object) {
+        world.removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+    if (s.body) {
+        auto& parts = St(*s.body).colliders;
+        parts.erase(std::remove(parts.begin(), parts.end(), &c), parts.end());
+        if (s.kind == ProxyKind::Body) {
+            retired.push_back(std::move(s.shape));
+            MarkDirty(*s.body);
+        }
+        s.body = nullptr;
+    }
+    s.shape.reset();
+    s.child = -1;
+    s.attached = false;
+    watchDirty = true;
+}
+
+void PhysicsWorld::Impl::Replace(Collider& c) {
+    Unplace(c);
+    if (std::find(pending.begin(), pending.end(), &c) == pending.end()) pending.push_back(&c);
+}
+
+void PhysicsWorld::Impl::ForgetPending(Collider& c) {
+    pending.erase(std::remove(pending.begin(), pending.end(), &c), pending.end());
+}
+
+void PhysicsWorld::Impl::MarkDirty(Rigidbody& rb) {
+    BodyState& s = St(rb);
+    if (s.dirty) return;
+    s.dirty = true;
+    dirtyBodies.push_back(&rb);
+}
+
+void PhysicsWorld::Impl::Flush() {
+    for (size_t i = 0; i < pending.size(); ++i) Place(*pending[i]);
+    pending.clear();
+    for (size_t i = 0; i < dirtyBodies.size(); ++i) Rebuild(*dirtyBodies[i]);
+    dirtyBodies.clear();
+    retired.clear();
+    if (watchDirty) RebuildWatch();
+}
+
+void PhysicsWorld::Impl::Validate() {
+    // Authored changes and re-parenting, taken up once a step.
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider& c = *colliders[i];
+        ColliderState& s = St(c);
+        if (!s.attached) continue;
+        if (c.isTrigger != s.builtTrigger || c.ShapeKey() != s.builtKey || Chain(c) != s.chain) Replace(c);
+    }
+    for (Rigidbody* rb : bodies) ApplySettings(*rb);
+}
+
+// ============================================================================
+// [SECTION] Building bodies
+// ============================================================================
+
+void PhysicsWorld::Impl::ApplySettings(Rigidbody& rb) {
+    BodyState& s = St(rb);
+    if (!s.body || s.dirty) return;  // the rebuild applies everything
+    if (rb.isKinematic != s.kinematic || std::max(rb.mass, kMinMass) != s.mass) {
+        MarkDirty(rb);
+        return;
+    }
+    bool interpolate = rb.interpolation == RigidbodyInterpolation::Interpolate;
+    if (interpolate != s.interpolate) {
+        s.interpolate = interpolate;
+        s.previousPosition = s.currentPosition;
+        s.previousRotation = s.currentRotation;
+    }
+    if (s.kinematic) return;
+    if (rb.freezeRotation != s.freezeRotation) {
+        s.freezeRotation = rb.freezeRotation;
+        s.body->setAngularFactor(s.freezeRotation ? 0.f : 1.f);
+        if (s.freezeRotation) s.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (rb.useGravity != s.useGravity) {
+        s.useGravity = rb.useGravity;
+        ApplyGravity(rb);
+    }
+    if (rb.drag != s.drag || rb.angularDrag != s.angularDrag) {
+        s.drag = rb.drag;
+        s.angularDrag = rb.angularDrag;
+        s.body->setDamping(BulletDamping(s.drag), BulletDamping(s.angularDrag));
+    }
+}
+
+void PhysicsWorld::Impl::ApplyGravity(Rigidbody& rb) {
+    BodyState& s = St(rb);
+    int flags = s.body->getFlags();
+    if (s.useGravity) {
+        s.body->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+        s.body->setGravity(world.getGravity());
+    } else {
+        s.body->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+        s.body->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Impl::Rebuild(Rigidbody& rb) {
+    BodyState& s = St(rb);
+    s.dirty = false;
+    bool kinematic = rb.isKinematic;
+    float mass = std::max(rb.mass, kMinMass);
+    // A dynamic body that stays dynamic keeps its motion; anything else starts still.
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    bool keepMotion = s.body && !s.kinematic && !kinematic;
+    if (keepMotion) {
+        lin = s.body->getLinearVelocity();
+        ang = s.body->getAngularVelocity();
+    }
+    if (s.inWorld) world.removeRigidBody(s.body.get());
+    s.inWorld = false;
+
+    Vec3 pos;
+    Quat rot;
+    ObjectPose(rb.transform(), pos, rot);
+    // An interpolated body's transform lags its physics pose: keep the physics pose
+    // unless game code has moved the object.
+    if (keepMotion && rb.transform().localToWorldMatrix() == s.written) {
+        pos = s.currentPosition;
+        rot = s.currentRotation;
+    }
+    MassFrame frame = ComputeMassFrame(rb, mass);
+    auto compound = std::make_unique<btCompoundShape>(true, int(frame.parts.size()));
+    for (size_t i = 0; i < frame.parts.size(); ++i) {
+        Collider& c = *frame.parts[i].collider;
+        compound->addChildShape(ToBt(frame.parts[i].position - frame.center, frame.parts[i].rotation),
+                                St(c).shape.get());
+        St(c).child = int(i);
+        St(c).synced = c.transform().localToWorldMatrix();
+    }
+    btCollisionShape* shape = frame.parts.empty() ? static_cast<btCollisionShape*>(&placeholder) : compound.get();
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : mass, nullptr, shape,
+                                                  kinematic ? btVector3(0, 0, 0) : ToBt(frame.inertia));
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&rb);
+    body->setUserIndex(int(ProxyKind::Body));
+    btTransform bodyPose = ToBt(pos + rot * frame.center, rot);
+    body->setWorldTransform(bodyPose);
+    body->setInterpolationWorldTransform(bodyPose);
+    s.body = std::move(body);
+    s.compound = std::move(compound);
+    s.kinematic = kinematic;
+    s.mass = mass;
+    s.centerOfMass = frame.center;
+    AddToWorld(rb, !frame.parts.empty());
+    if (!kinematic) {
+        s.body->setLinearVelocity(lin);
+        s.body->setAngularVelocity(ang);
+        EnableSweptMotion(*s.body, frame.smallestExtent);
+    }
+    s.currentPosition = s.previousPosition = s.writtenPosition = pos;
+    s.currentRotation = s.previousRotation = s.writtenRotation = rot;
+    s.written = rb.transform().localToWorldMatrix();
+    s.interpolate = rb.interpolation == RigidbodyInterpolation::Interpolate;
+    orderDirty = true;
+    watchDirty = true;
+}
+
+PhysicsWorld::Impl::MassFrame PhysicsWorld::Impl::ComputeMassFrame(Rigidbody& rb, float mass) const {
+    MassFrame f;
+    Vec3 pos;
+    Quat rot;
+    ObjectPose(rb.transform(), pos, rot);
+    Quat inv = glm::inverse(rot);
+    float volume = 0;
+    for (Collider* c : St(rb).colliders) {
+        if (St(*c).kind != ProxyKind::Body) continue;
+        Vec3 cp;
+        Quat cq;
+        c->PoseFromTransform(cp, cq);
+        float v = std::max(c->VolumeLocal(St(*c).builtScale), 1e-9f);
+        f.parts.push_back({c, inv * (cp - pos), glm::normalize(inv * cq), v});
+        volume += v;
+        Vec3 e = c->ExtentsLocal(St(*c).builtScale);
+        f.smallestExtent = std::min({f.smallestExtent, e.x, e.y, e.z});
+    }
+    if (f.parts.empty()) {
+        btVector3 inertia;
+        placeholder.calculateLocalInertia(mass, inertia);
+        f.inertia = ToGlm(inertia);
+        return f;
+    }
+    for (auto& p : f.parts) f.center += p.position * (p.volume / volume);
+    // Each part's inertia about the centre of mass (parallel axes), summed; Bullet keeps
+    // the diagonal only.
+    glm::mat3 total(0.f);
+    for (auto& p : f.parts) {
+        float m = mass * p.volume / volume;
+        btVector3 li;
+        St(*p.collider).shape->calculateLocalInertia(m, li);
+        glm::mat3 r = glm::mat3_cast(p.rotation);
+        glm::mat3 local(0.f);
+        local[0][0] = li.x();
+        local[1][1] = li.y();
+        local[2][2] = li.z();
+        Vec3 d = p.position - f.center;
+        total += r * local * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.f) - glm::outerProduct(d, d));
+    }
+    f.inertia = glm::max(Vec3(total[0][0], total[1][1], total[2][2]), Vec3(1e-6f));
+    return f;
+}
+
+void PhysicsWorld::Impl::AddToWorld(Rigidbody& rb, bool hasShape) {
+    BodyState& s = St(rb);
+    int g = s.kinematic ? group::Kinematic : group::Dynamic;
+    if (s.kinematic) {
+        s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        s.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    // A body with no solid collider still moves but meets nothing.
+    world.addRigidBody(s.body.get(), hasShape ? g : 0, hasShape ? MaskOf(g) : 0);
+    s.inWorld = true;
+    s.useGravity = rb.useGravity;
+    s.freezeRotation = rb.freezeRotation;
+    s.drag = rb.drag;
+    s.angularDrag = rb.angularDrag;
+    if (s.kinematic) return;
+    ApplyGravity(rb);
+    s.body->setAngularFactor(s.freezeRotation ? 0.f : 1.f);
+    s.body->setDamping(BulletDamping(s.drag), BulletDamping(s.angularDrag));
+}
+
+void PhysicsWorld::Impl::EnableSweptMotion(btRigidBody& body, float smallestExtent) {
+    // Fast small bodies (a thrown weapon) would pass through thin walls in one step.
+    if (!std::isfinite(smallestExtent)) return;
+    body.setCcdMotionThreshold(smallestExtent);
+    body.setCcdSweptSphereRadius(0.8f * smallestExtent);
+}
+
+// ============================================================================
+// [SECTION] Following transforms
+// ============================================================================
+
+namespace {
+
+// Looking at every collider's transform costs a few microseconds in a level of a few
+// hundred boxes, more than the ray itself. When the engine core counts transform
+// changes (a static Transform::ChangeCount() that moves on every change of local
+// values or parent), a query skips that look whenever nothing has moved since the
+// last one; without the count every query looks.
+template <class T>
+concept CountsChanges = requires {
+    { T::ChangeCount() } -> std::convertible_to<std::uint64_t>;
+};
+
+template <class T = Transform>
+bool TransformsUnchangedSince(std::uint64_t& seen) {
+    if constexpr (CountsChanges<T>) {
+        std::uint64_t now = T::ChangeCount();
+        bool same = now == seen;
+        seen = now;
+        return same;
+    } else {
+        (void)seen;
+        return false;
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::PrepareQuery() {
+    Impl& w = *impl_;
+    bool settled = w.pending.empty() && w.dirtyBodies.empty() && !w.watchDirty;
+    // Read the count before syncing: the sync itself moves no transform.
+    if (TransformsUnchangedSince(w.seenChanges) && settled) return;
+    w.Flush();
+    w.SyncBodies();
+    w.SyncWatched();
+}
+
+void PhysicsWorld::PrepareBody(Rigidbody& rb) {
+    Impl& w = *impl_;
+    w.Flush();
+    w.ApplySettings(rb);
+    if (Impl::St(rb).dirty) w.Flush();
+    BodyState& s = Impl::St(rb);
+    if (s.body && !s.kinematic && rb.transform().localToWorldMatrix() != s.written) w.Teleport(rb);
+}
+
+void PhysicsWorld::Impl::SyncBodies() {
+    for (Rigidbody* rb : bodies) {
+        BodyState& s = St(*rb);
+        if (!s.body) continue;
+        const Mat4& m = rb->transform().localToWorldMatrix();
+        if (m == s.written) continue;
+        if (!s.kinematic) {
+            Teleport(*rb);
+            continue;
+        }
+        // A kinematic body takes its new pose; the step turns the move into velocity.
+        Vec3 p;
+        Quat q;
+        ObjectPose(rb->transform(), p, q);
+        s.body->setWorldTransform(ToBt(p + q * s.centerOfMass, q));
+        if (s.inWorld) world.updateSingleAabb(s.body.get());
+        s.written = m;
+    }
+}
+
+void PhysicsWorld::Impl::Teleport(Rigidbody& rb) {
+    BodyState& s = St(rb);
+    Vec3 p;
+    Quat q;
+    ObjectPose(rb.transform(), p, q);
+    btTransform t = ToBt(p + q * s.centerOfMass, q);
+    s.body->setWorldTransform(t);
+    s.body->setInterpolationWorldTransform(t);
+    s.body->activate(true);
+    if (s.inWorld) world.updateSingleAabb(s.body.get());
+    s.currentPosition = s.previousPosition = s.writtenPosition = p;
+    s.currentRotation = s.previousRotation = s.writtenRotation = q;
+    s.written = rb.transform().localToWorldMatrix();
+}
+
+void PhysicsWorld::Impl::RebuildWatch() {
+    watch.clear();
+    for (Collider* c : colliders) {
+        ColliderState& s = St(*c);
+        if (!s.attached) continue;
+        // A dynamic body's solid parts move with it; everything else follows its transform.
+        if (s.kind == ProxyKind::Body && !St(*s.body).kinematic) continue;
+        watch.push_back({&c->transform(), c, s.synced});
+    }
+    watchDirty = false;
+}
+
+void PhysicsWorld::Impl::SyncWatched() {
+    bool reshaped = false;
+    for (Watch& e : watch) {
+        const Mat4& m = e.transform->localToWorldMatrix();
+        if (m == e.synced) continue;
+        e.synced = m;
+        Collider& c = *e.collider;
+        ColliderState& s = St(c);
+        s.synced = m;
+        if (glm::any(glm::greaterThan(glm::abs(c.ShapeScale() - s.builtScale), Vec3(1e-5f)))) {
+            Replace(c);  // resized by its scale: placed again below
+            reshaped = true;
+        } else if (s.kind == ProxyKind::Body) {
+            PoseChild(c);
+        } else {
+            Vec3 p;
+            Quat q;
+            c.PoseFromTransform(p, q);
+            s.object->setWorldTransform(ToBt(p, q));
+            world.updateSingleAabb(s.object.get());
+        }
+    }
+    if (reshaped) {
+        Flush();
+        SyncBodies();
+    }
+}
+
+void PhysicsWorld::Impl::PoseChild(Collider& c) {
+    ColliderState& s = St(c);
+    BodyState& b = St(*s.body);
+    if (!b.body || s.child < 0) return;
+    Vec3 pos, cp;
+    Quat rot, cq;
+    ObjectPose(s.body->transform(), pos, rot);
+    c.PoseFromTransform(cp, cq);
+    Quat inv = glm::inverse(rot);
+    b.compound->updateChildTransform(s.child, ToBt(inv * (cp - pos) - b.centerOfMass, glm::normalize(inv * cq)));
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
+}
+
+// ============================================================================
+// [SECTION] Stepping and writing poses back
+// ============================================================================
+
+void PhysicsWorld::FixedStep(float dt) {
+    Impl& w = *impl_;
+    w.Validate();
+    PrepareQuery();
+    w.PushForces();
+    w.world.stepSimulation(dt, 0, dt);
+    w.RecordStepPoses();
+    w.WriteBack(false);
+    w.CollectTouches();
+    w.FindEntries();
+    w.Deliver();
+}
+
+void PhysicsWorld::AfterUpdate() {
+    Impl& w = *impl_;
+    w.Flush();
+    w.WriteBack(true);
+}
+
+void PhysicsWorld::Impl::PushForces() {
+    for (Rigidbody* rb : bodies) {
+        BodyState& s = St(*rb);
+        if (!s.body || s.kinematic) continue;
+        if (s.pendingForce != Vec3(0)) s.body->applyCentralForce(ToBt(s.pendingForce));
+        if (s.pendingTorque != Vec3(0)) s.body->applyTorque(ToBt(s.pendingTorque));
+        s.pendingForce = s.pendingTorque = Vec3(0);
+        s.stepLinearVelocity = ToGlm(s.body->getLinearVelocity());
+        s.stepAngularVelocity = ToGlm(s.body->getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::Impl::RecordStepPoses() {
+    for (Rigidbody* rb : bodies) {
+        BodyState& s = St(*rb);
+        if (!s.body || s.kinematic) continue;
+        const btTransform& t = s.body->getWorldTransform();
+        Quat q = ToGlm(t.getRotation());
+        s.previousPosition = s.currentPosition;
+        s.previousRotation = s.currentRotation;
+        s.currentPosition = ToGlm(t.getOrigin()) - q * s.centerOfMass;
+        s.currentRotation = q;
+    }
+}
+
+void PhysicsWorld::Impl::RebuildWriteOrder() {
+    writeOrder.clear();
+    for (Rigidbody* rb : bodies) {
+        BodyState& s = St(*rb);
+        if (!s.body || s.kinematic) continue;
+        s.depth = 0;
+        for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++s.depth;
+        writeOrder.push_back(rb);
+    }
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](Rigidbody* a, Rigidbody* b) { return St(*a).depth < St(*b).depth; });
+    orderDirty = false;
+}
+
+void PhysicsWorld::Impl::WriteBack(bool interpolate) {
+    if (orderDirty) RebuildWriteOrder();
+    // Game moves first: once writing starts, a parent's write moves its children too.
+    for (Rigidbody* rb : writeOrder)
+        if (rb->transform().localToWorldMatrix() != St(*rb).written) Teleport(*rb);
+    float alpha = interpolate ? Time().fixedAlpha : 0.f;
+    for (Rigidbody* rb : writeOrder) {
+        BodyState& s = St(*rb);
+        Vec3 p = s.currentPosition;
+        Quat q = s.currentRotation;
+        if (interpolate && s.interpolate) {
+            p = math::Lerp(s.previousPosition, s.currentPosition, alpha);
+            q = math::Slerp(s.previousRotation, s.currentRotation, alpha);
+        }
+        Transform& t = rb->transform();
+        if (p == s.writtenPosition && q == s.writtenRotation && t.localToWorldMatrix() == s.written) continue;
+        t.SetPositionAndRotation(p, q);
+        s.written = t.localToWorldMatrix();
+        s.writtenPosition = p;
+        s.writtenRotation = q;
+    }
+}
+
+}  // namespace sf

@@ -1,0 +1,170 @@
+#pragma once
+// The inside of PhysicsWorld: the Bullet world and the bookkeeping that ties it to
+// the scene. Internal to the physics files; PhysicsWorld.cpp (joining, leaving,
+// following transforms, stepping), PhysicsQueries.cpp and PhysicsContacts.cpp share it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BodyState.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderState.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sf {
+
+// Broadphase groups. Pairs that can never matter are never made: static against
+// static, kinematic against static solids and against other kinematic bodies. Bullet's
+// own groups would also drop kinematic bodies against static triggers, which must
+// enter.
+namespace group {
+constexpr int Static = 1;
+constexpr int StaticTrigger = 2;
+constexpr int Kinematic = 4;
+constexpr int Dynamic = 8;
+constexpr int BodyTrigger = 16;
+constexpr int All = Static | StaticTrigger | Kinematic | Dynamic | BodyTrigger;
+}  // namespace group
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // A trigger carried by a body must not enter that body's own solid parts.
+    // (Which kinds of object meet at all is settled earlier, by the broadphase groups.)
+    class Dispatcher : public btCollisionDispatcher {
+    public:
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    };
+
+    // A pair of colliders overlapping after the last step.
+    struct Pair {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+    };
+    // A contact point seen in this step's manifolds, with the pair it belongs to.
+    struct Touch {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        const btManifoldPoint* point;
+        bool swapped;  // the manifold's first object is b's
+    };
+    // A handler to call once every entry of the step is known.
+    struct Delivery {
+        Component* target;
+        std::shared_ptr<Liveness> targetLife;
+        Collider* other;
+        std::shared_ptr<Liveness> otherLife;
+        int collision;  // index into collisions, or -1 for a trigger entry
+    };
+    // Where the query sync looks: a collider that follows its transform.
+    struct Watch {
+        const Transform* transform;
+        Collider* collider;
+        Mat4 synced;
+    };
+
+    // --- Joining and leaving (PhysicsWorld.cpp).
+    static ColliderState& St(Collider& c) { return *c.state_.get(); }
+    static BodyState& St(Rigidbody& rb) { return *rb.state_.get(); }
+    Rigidbody* FindBody(Collider& c) const;
+    static std::uintptr_t Chain(const Collider& c);
+    void Place(Collider& c);
+    void Unplace(Collider& c);
+    void Replace(Collider& c);  // unplaced now, placed again at the next flush
+    void ForgetPending(Collider& c);
+    void MarkDirty(Rigidbody& rb);
+    void Flush();
+    void Validate();
+
+    // --- Building bodies (PhysicsWorld.cpp).
+    static constexpr float kMinMass = 1e-4f;
+    // A body's solid parts in its object's frame, and its mass distribution.
+    struct Part {
+        Collider* collider;
+        Vec3 position;
+        Quat rotation;
+        float volume;
+    };
+    struct MassFrame {
+        std::vector<Part> parts;
+        Vec3 center{0, 0, 0};
+        Vec3 inertia{0, 0, 0};
+        float smallestExtent = INFINITY;
+    };
+    MassFrame ComputeMassFrame(Rigidbody& rb, float mass) const;
+    void Rebuild(Rigidbody& rb);
+    void ApplySettings(Rigidbody& rb);
+    void ApplyGravity(Rigidbody& rb);
+    void AddToWorld(Rigidbody& rb, bool hasShape);
+    static void EnableSweptMotion(btRigidBody& body, float smallestExtent);
+
+    // --- Following transforms and writing poses back (PhysicsWorld.cpp).
+    void SyncBodies();
+    void SyncWatched();
+    void RebuildWatch();
+    void Teleport(Rigidbody& rb);
+    void PoseChild(Collider& c);
+    void WriteBack(bool interpolate);
+    void RebuildWriteOrder();
+    void RecordStepPoses();
+    void PushForces();
+
+    // --- Queries (PhysicsQueries.cpp).
+    struct RayQuery;
+    struct SphereQuery;
+    float Reach(Vec3 origin, float maxDistance) const;
+    // The closest hit into `hit`, or every hit into `all` (the return value then
+    // says nothing).
+    bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit,
+                 std::vector<RaycastHit>* all);
+
+    // --- Trigger and contact entries (PhysicsContacts.cpp).
+    static Collider* ColliderOf(const btCollisionObject* o, int index);
+    void CollectTouches();
+    void FindEntries();
+    void AddEntry(const Touch* first, const Touch* last);
+    void AddReceivers(Collider& self, Collider& other, int collision);
+    Collision MakeCollision(Collider& self, Collider& other, const Touch* first, const Touch* last) const;
+    void Deliver();
+    void ForgetPairs(std::uint32_t id);
+
+    // --- Bullet.
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    mutable btSphereShape placeholder{0.5f};  // the shape of a body with no solid collider
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    // --- The scene's side.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> pending;      // switched on, waiting to be placed
+    std::vector<Rigidbody*> dirtyBodies; // shape or mass to rebuild
+    // Shapes of colliders that left a body whose compound still points at them.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<Watch> watch;
+    bool watchDirty = true;
+    std::vector<Rigidbody*> writeOrder;  // dynamic bodies, parents first
+    bool orderDirty = true;
+    std::uint32_t nextId = 1;
+    std::uint64_t seenChanges = ~std::uint64_t(0);  // transform change count at the last sync
+
+    // --- Entries.
+    std::vector<Pair> overlaps;  // sorted by key
+    std::vector<Pair> nextOverlaps;
+    std::vector<Touch> touches;
+    std::vector<Delivery> deliveries;
+    std::vector<Collision> collisions;
+    std::vector<Component*> receivers;
+};
+
+}  // namespace sf

@@ -1,0 +1,167 @@
+#include "player/Player.h"
+
+#include "flow/GameManager.h"
+#include "platform/Container.h"
+#include "platform/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/PostProcessVolume.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerAnimIds.h"
+#include "player/WeaponHolder.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(Player)
+
+namespace {
+constexpr float kPrepareTime = 1.3f;
+constexpr float kAcceleration = 10;  // units per second squared
+constexpr float kRunSpeed = 3;
+constexpr Vec3 kArenaCentre{0, 0, 20};
+constexpr float kCircleDegreesPerUnit = -18;
+constexpr float kFovEase = 3;
+constexpr float kArmsEase = 4;
+constexpr float kBodyEase = 9;
+constexpr float kLookFloor = 1, kLookHigh = 2, kLookRaise = 1.5f;
+constexpr float kNearestLook = 1.8f;
+}  // namespace
+
+const Player::AnimIds& Player::Ids() {
+    static const AnimIds ids;
+    return ids;
+}
+
+void Player::Inject(Container& container) { _gameManager = container.Resolve<sf::GameManager>(); }
+
+sf::GameManager& Player::Manager() const {
+    if (!_gameManager) throw MissingReferenceError("Player has no GameManager: bind it with the GameInstaller");
+    return *_gameManager;
+}
+
+sf::WeaponHolder* Player::WeaponHolder() const { return _weaponHolder.get(); }
+
+// --- The run
+
+void Player::SetStartPosition(Vec3 position) { transform().SetPosition(position); }
+
+void Player::SetEndPosition(GameObject* endPosition) { runTarget = endPosition; }
+
+void Player::SetEndPosition(Transform* endPosition) {
+    runTarget = endPosition ? &endPosition->gameObject() : nullptr;
+}
+
+void Player::ResetRun() {
+    transform().SetRotation(math::Identity());
+    speed = kRunSpeed;
+    rescan = true;
+    dead = false;
+    dying = false;
+    curLookTargetGo = runTarget;
+    in_animation = false;
+    StartRoutine(RunPrepare());
+}
+
+void Player::Stop() { speed = 0; }
+
+void Player::SetDefaultBodyAngles() {
+    in_animation = true;
+    curLookTargetGo = runTarget;
+}
+
+// In the game scene this runs after the game controller has built the first level
+// and restarted the run, so two preparations run side by side; this one finds speed
+// 0 and changes nothing. It ends by setting `in_animation`: in the first level after
+// the scene opens the character runs without scanning or reading taps until a jump
+// or a door kick clears the flag.
+void Player::Start() {
+    mainCamera = Camera::main();
+    Time().timeScale = 1;
+    camTr = &mainCamera->transform();
+    curLookTargetGo = runTarget;
+    rigidBodies.clear();
+    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) rigidBodies.emplace_back(body);
+    _weaponHolder->Init(&*anim);
+    _weaponHolder->GetWeapon(Manager().WeaponNum);
+    StartRoutine(RunPrepare());
+    SetBlur(false);
+    bossGo = FindWithTag("Boss");
+    in_animation = true;
+}
+
+Routine Player::RunPrepare() {
+    const float targetSpeed = speed;
+    speed = 0;
+    anim->SetTrigger(Ids().GunUp);
+    co_await WaitForSeconds(kPrepareTime);
+    while (speed < targetSpeed) {
+        co_await WaitForEndOfFrame();
+        speed += kAcceleration * Time().deltaTime;
+    }
+    speed = targetSpeed;
+    for (Ref<Rigidbody>& body : rigidBodies) body->isKinematic = true;
+    gameObject().RequireComponent<Rigidbody>().isKinematic = true;
+}
+
+// --- The per-frame step
+
+void Player::Update() {
+    if (!curLookTargetGo || speed == 0 || dead) return;
+    const float dt = Time().deltaTime;
+    Move(dt);
+    if (!in_animation) {
+        if (rescan) Scan();
+        if (GetInput().GetMouseButtonDown(0)) CheckTap();
+    }
+    if (!curLookTargetGo) curLookTargetGo = runTarget;
+    if (!curLookTargetGo) return;
+    TurnTowards(LookPoint(), dt);
+}
+
+// The straight run follows the world z axis at x = 0 and height 0: whatever else
+// moved the character is overwritten. A jump is the animation's alone.
+void Player::Move(float dt) {
+    Transform& t = transform();
+    if (!circleRun) {
+        t.SetPosition({0, 0, t.position().z + speed * dt});
+    } else if (bossGo) {
+        mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, fovTarget, kFovEase * dt);
+        t.RotateAround(kArenaCentre, math::Up, speed * dt * kCircleDegreesPerUnit);
+    } else {
+        t.Translate(t.forward() * (speed * dt));
+    }
+}
+
+// Targets on the floor are looked at chest high and tall ones above their middle; a
+// target almost on top of the character would spin the body, so then it looks where
+// it runs.
+Vec3 Player::LookPoint() const {
+    Vec3 p = curLookTargetGo->transform().position();
+    if (p.y < kLookFloor) p.y = kLookFloor;
+    else if (p.y > kLookHigh) p.y += kLookRaise;
+    if (math::Distance(p, transform().position()) < kNearestLook) return runTarget->transform().position();
+    return p;
+}
+
+// The body turns by the direction seen from the camera, not from the character's
+// feet, so the view lines up with the target.
+void Player::TurnTowards(Vec3 lookPoint, float dt) {
+    Transform& t = transform();
+    arms->SetRotation(math::Slerp(arms->rotation(), math::LookRotation(t.forward()), kArmsEase * dt));
+    const Quat facing = math::LookRotation(lookPoint - camTr->position());
+    t.SetRotation(math::Slerp(t.rotation(), facing, kBodyEase * dt));
+}
+
+void Player::SetBlur(bool on) { postProcVolume->depthOfField.active = on; }
+
+bool Player::InvokeOperation(std::string_view op) {
+    return CallOperation<Player>(op, {{"Stop", &Player::Stop},
+                                      {"SetDefaultBodyAngles", &Player::SetDefaultBodyAngles},
+                                      {"MakeStepSound", &Player::MakeStepSound},
+                                      {"BossDestroyed", &Player::BossDestroyed},
+                                      {"HideWeapon", &Player::HideWeapon},
+                                      {"ShowWeapon", &Player::ShowWeapon},
+                                      {"MoveToPortal", &Player::MoveToPortal}});
+}
+
+}  // namespace sf

@@ -1,0 +1,159 @@
+#pragma once
+// The player character of the game scene. Every frame it runs along the level (or
+// circles the boss arena), turns its body and arms towards the current look target,
+// and, while no scripted move holds it, scans for the nearest live target in sight
+// and reads the user's taps: a tap shoots at the tapped point, punches a target in
+// arm's reach, picks up a weapon lying in the level or throws the weapon in hand.
+// Trigger volumes along the level start scripted moves (jump, door kick, the end
+// point, the ammo box, the boss arena, the portal). Hits are counted by the game
+// controller; on the fatal one the character falls as a ragdoll.
+//
+// The game controller owns each run: it places the character, gives it the level's
+// end point and restarts the run, and halts it by writing `speed = 0`.
+//
+// The code is split by concern: Player.cpp (run and per-frame step), PlayerAim.cpp
+// (scan, slow motion, taps), PlayerMoves.cpp (trigger volumes and scripted moves),
+// PlayerDamage.cpp (hits and death), PlayerBoss.cpp (the boss arena).
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/PostProcessVolume.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/WeaponHolder.h"
+
+namespace sf {
+
+class GameManager;
+
+class Player : public Component {
+    SF_COMPONENT(Player)
+public:
+    // Units per second along the run; 0 halts the whole per-frame step. In the circle
+    // run it also sets the turning rate (18 degrees a second per unit; negative turns
+    // the other way).
+    float speed = 1.0f;
+    float fovTarget = 75.0f;  // field of view the circle run eases towards
+
+    template <class V>
+    void Visit(V& v) {
+        v("speed", speed);
+        v("_weaponHolder", _weaponHolder);
+        v("anim", anim);
+        v("arms", arms);
+        v("doorOpenAudio", doorOpenAudio);
+        v("punchAudio", punchAudio);
+        v("stepAudio", stepAudio);
+        v("postProcVolume", postProcVolume);
+        v("dropWeaponEffect", dropWeaponEffect);
+        v("portalEffect", portalEffect);
+        v("fovTarget", fovTarget);
+    }
+
+    // --- The run, driven by the game controller.
+    void SetStartPosition(Vec3 position);
+    void SetEndPosition(GameObject* endPosition);
+    void SetEndPosition(Transform* endPosition);
+    // Stands still for 1.3 s, then accelerates to 3 units a second.
+    void ResetRun();
+    void Stop();
+    void SetDefaultBodyAngles();
+    sf::WeaponHolder* WeaponHolder() const;
+    sf::WeaponHolder* weaponHolder() const { return WeaponHolder(); }  // as the game controller spells it
+    sf::Animator* Anim() const { return anim.get(); }
+
+    // --- Aiming.
+    // A punch: the person behind the hit box is struck forward and to the left of the view.
+    void KillEnemy(GameObject& enemy);
+    // True when a ray from the camera towards `pos` meets a live target first.
+    bool CheckSightLine(Vec3 pos) const;
+
+    // --- Damage: one enemy bullet or rocket. Hits after the fatal one are ignored.
+    void HitFromEnemy(Vec3 bulletDir);
+    Rigidbody* ActivateRigidbody(GameObject& go);
+
+    // --- Animation events (through the relay on the animated body) and the boss.
+    void MakeStepSound();
+    void BossDestroyed();
+    void HideWeapon();
+    void ShowWeapon();
+    void MoveToPortal();
+
+    // --- State, for the game's tools and tests.
+    bool IsDead() const { return dead; }
+    bool InAnimation() const { return in_animation; }
+    bool Rescanning() const { return rescan; }
+    bool CircleRun() const { return circleRun; }
+    GameObject* LookTarget() const { return curLookTargetGo.get(); }
+    GameObject* RunTarget() const { return runTarget.get(); }
+    Vec3 ShootDir() const { return shootDir; }
+
+    void Inject(Container& container) override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    bool InvokeOperation(std::string_view op) override;
+
+private:
+    struct AnimIds;
+    static const AnimIds& Ids();
+
+    // Player.cpp
+    Routine RunPrepare();
+    void Move(float dt);
+    Vec3 LookPoint() const;
+    void TurnTowards(Vec3 lookPoint, float dt);
+    void SetBlur(bool on);
+    sf::GameManager& Manager() const;
+    // PlayerAim.cpp
+    void Scan();
+    void CheckTap();
+    bool TapOverInterface() const;
+    Routine SloMo();
+    // PlayerMoves.cpp
+    Routine Jump();
+    Routine FootHit(Ref<Animation> doorAnim);
+    Routine HandHit(Ref<GameObject> hitBox);
+    Routine PickUpItem(Ref<GameObject> item);
+    Routine Throw(Vec3 toPoint);
+    Routine FinalAnimation(Ref<GameObject> ammoBox);
+    void ReachEndPoint(Collider& volume);
+    void ReachAmmoBox(GameObject& ammoBox);
+    // PlayerDamage.cpp
+    Routine Dead(Vec3 bulletDir);
+    // PlayerBoss.cpp
+    Routine BossWait();
+    Routine OpenPortal();
+
+    Ref<sf::WeaponHolder> _weaponHolder;
+    Ref<Animator> anim;
+    Ref<Transform> arms;  // eased towards the body's facing, snapped towards each tap
+    Ref<AudioSource> doorOpenAudio;
+    Ref<AudioSource> punchAudio;
+    Ref<AudioSource> stepAudio;
+    Ref<PostProcessVolume> postProcVolume;  // its depth of field is the slow-motion blur
+    Ref<GameObject> dropWeaponEffect;
+    Ref<GameObject> portalEffect;
+    std::vector<Ref<Rigidbody>> rigidBodies;  // the root's own first, then the ragdoll's
+    Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
+    Ref<GameObject> curLookTargetGo;          // what the body turns towards
+    Ref<Transform> camTr;                     // origin of every scan and aim ray
+    bool rescan = true;
+    bool dead = false;
+    bool in_animation = false;  // a scripted move: no scan, no taps
+    bool circleRun = false;     // in the boss arena; never cleared
+    // A hit was reported as fatal and the death routine has not yet set `dead`.
+    bool dying = false;
+    sf::GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
+    Ref<GameObject> bossGo;
+    Ref<GameObject> runTarget;
+    RoutineHandle _sloMoRoutine;
+    Ref<Camera> mainCamera;
+    std::vector<Collider*> scanCandidates;  // the scan's query results, kept to reuse
+};
+
+}  // namespace sf

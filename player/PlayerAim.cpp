@@ -1,0 +1,128 @@
+// The player's target scan, slow motion and tap handling.
+#include "persons/Enemy.h"
+#include "platform/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/EventSystem.h"
+#include "player/Player.h"
+#include "player/WeaponHolder.h"
+#include "weapons/HitTarget.h"
+
+namespace sf {
+
+namespace {
+constexpr int kTargetLayer = 10;
+constexpr int kTargetMask = 1 << kTargetLayer;
+// The sight line passes through what lies on layers 15 and 16.
+constexpr int kSightMask = ~((1 << 15) | (1 << 16));
+constexpr float kScanRadius = 10;
+constexpr float kScanBest = 100;
+constexpr float kScanNearest = 1;
+constexpr float kRayLength = 100;
+constexpr float kTapDepth = 1000;
+constexpr float kPunchReach = 1.5f;
+constexpr float kWarningTime = 0.67f;
+constexpr float kSlowDelay = 0.22f;
+constexpr float kSlowScale = 0.15f;
+constexpr float kSlowTime = 0.3f;  // of slowed game time: 2 s of real time
+}  // namespace
+
+// The nearest live target in sight, other than the current one. The sight ray only
+// has to meet some live target: one standing behind another is still chosen.
+void Player::Scan() {
+    const Vec3 eye = camTr->position();
+    Collider* chosen = nullptr;
+    float best = kScanBest;
+    Physics().OverlapSphere(eye, kScanRadius, scanCandidates, kTargetMask);
+    for (Collider* candidate : scanCandidates) {
+        const Vec3 at = candidate->transform().position();
+        const float d = math::Distance(at, eye);
+        if (!(d < best && d > kScanNearest)) continue;
+        RaycastHit hit;
+        if (!Physics().Raycast(eye, at - eye, hit, kRayLength, kSightMask)) continue;
+        if (hit.collider->gameObject().layer != kTargetLayer) continue;
+        if (&candidate->gameObject() == curLookTargetGo.get()) continue;
+        chosen = candidate;
+        best = d;
+    }
+    if (chosen) {
+        curLookTargetGo = &chosen->gameObject();
+        _sloMoRoutine = StartRoutine(SloMo());
+    }
+    if (!curLookTargetGo) curLookTargetGo = runTarget;
+}
+
+// Its timing is fixed: a target that dies meanwhile does not cut it short. Only the
+// death routine stops it.
+Routine Player::SloMo() {
+    GameObject& target = *curLookTargetGo;
+    if (target.layer == kTargetLayer && !target.CompareTag("Rocket")) {
+        // A live hit box within the scan belongs to an enemy; any other person there
+        // is left without a warning.
+        if (HitTarget* box = target.GetComponent<HitTarget>())
+            if (auto* enemy = dynamic_cast<Enemy*>(box->controlScr.get())) enemy->ShotPrepare(kWarningTime);
+    }
+    SetBlur(true);
+    rescan = false;
+    co_await WaitForSeconds(kSlowDelay);
+    Time().timeScale = kSlowScale;
+    co_await WaitForSeconds(kSlowTime);
+    Time().timeScale = 1;
+    rescan = true;
+    curLookTargetGo = runTarget;
+    SetBlur(false);
+}
+
+void Player::CheckTap() {
+    if (TapOverInterface()) return;
+    const Vec3 pointer = GetInput().mousePosition();
+    shootDir = mainCamera->ScreenToWorldPoint({pointer.x, pointer.y, kTapDepth});
+    // The ray goes from the camera through the pixel under the finger. Taking the
+    // world point itself as the direction is off by the camera's own position
+    // (several units deep into a level), enough to miss a head.
+    const Vec3 eye = camTr->position();
+    const Vec3 aimDir = mainCamera->ScreenPointToRay(pointer).direction;
+    RaycastHit hit;
+    const bool hitSomething = Physics().Raycast(eye, aimDir, hit, kRayLength);
+    const bool emptyHands = _weaponHolder->transform().childCount() == 0;
+    if (emptyHands && hitSomething && hit.collider->CompareTag("InteractiveWeapon"))
+        StartRoutine(PickUpItem(&hit.collider->gameObject()));
+    if (curLookTargetGo && math::Distance(eye, curLookTargetGo->transform().position()) < kPunchReach) {
+        if (curLookTargetGo->CompareTag("HitBox")) StartRoutine(HandHit(curLookTargetGo));
+        return;
+    }
+    const Vec3 aimPoint = hitSomething ? hit.point : shootDir;
+    arms->SetRotation(math::LookRotation(aimDir));
+    if (_weaponHolder->CanShoot()) {
+        _weaponHolder->Shoot(aimPoint);
+        return;
+    }
+    if (_weaponHolder->transform().childCount() > 0) StartRoutine(Throw(aimPoint));
+}
+
+// The mouse stands in for a finger on the desktop: a click on a button is as much a
+// tap on the interface as a touch is.
+bool Player::TapOverInterface() const {
+    ui::EventSystem* events = ui::EventSystem::current();
+    if (!events) return false;
+    for (const Touch& touch : GetInput().touches())
+        if (events->IsPointerOverGameObject(touch.fingerId)) return true;
+    return events->IsPointerOverGameObject();
+}
+
+void Player::KillEnemy(GameObject& enemy) {
+    HitTarget& box = enemy.RequireComponent<HitTarget>();
+    Rigidbody* body = enemy.GetComponent<Rigidbody>();
+    const Vec3 direction = camTr->forward() - camTr->right();
+    box.BulletImpact(body, direction);
+}
+
+bool Player::CheckSightLine(Vec3 pos) const {
+    const Vec3 eye = camTr->position();
+    RaycastHit hit;
+    return Physics().Raycast(eye, pos - eye, hit, kRayLength) && hit.collider->gameObject().layer == kTargetLayer;
+}
+
+}  // namespace sf

@@ -1,0 +1,81 @@
+// The boss arena: the wait at its entrance, the circle run around its centre (in the
+// per-frame step), and the finale after the boss is destroyed: the weapon is
+// dropped, the next one unlocked and shown, and a portal leads out.
+#include <algorithm>
+
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/PrefsStore.h"
+#include "platform/animation/Animator.h"
+#include "player/Player.h"
+#include "player/PlayerAnimIds.h"
+#include "player/WeaponHolder.h"
+
+namespace sf {
+
+namespace {
+constexpr float kEntranceTime = 2.3f;
+constexpr float kFaceBossTime = 3;
+constexpr float kCircleSpeed = 1;
+constexpr float kArenaFov = 75;
+constexpr int kLastWeapon = 3;
+constexpr Vec3 kPortalOffset = Vec3(0, 0, 4) + Vec3(1.2f, 1.2f, 1.2f);
+constexpr float kPortalDelay = 1;
+constexpr float kPortalSpeed = 3;
+}  // namespace
+
+// While the speed is 0 the per-frame step does nothing, so the character only turns
+// to the boss once the circle run starts.
+Routine Player::BossWait() {
+    speed = 0;
+    circleRun = true;
+    anim->SetTrigger(Ids().BossEnter);
+    co_await WaitForSeconds(kEntranceTime);
+    curLookTargetGo = bossGo;
+    runTarget = bossGo;
+    co_await WaitForSeconds(kFaceBossTime);
+    fovTarget = kArenaFov;
+    anim->SetTrigger(Ids().Run);
+    speed = kCircleSpeed;
+}
+
+// The boss destroys itself right after; the per-frame step then idles (no look
+// target) until the portal is placed.
+void Player::BossDestroyed() {
+    anim->SetTrigger(Ids().Destroyed);
+    in_animation = true;
+    dropWeaponEffect->SetActive(true);
+}
+
+// An empty slot (the weapon was thrown before the boss fell) still unlocks the next one.
+void Player::HideWeapon() {
+    speed = 0;
+    Transform& slot = _weaponHolder->transform();
+    if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
+    sf::GameManager& manager = Manager();
+    manager.UnlockedWeaponNum += 1;
+    manager.WeaponNum = manager.UnlockedWeaponNum;
+    manager.SetResources();
+    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(manager.UnlockedWeaponNum, 0, kLastWeapon));
+    dropWeaponEffect->SetActive(true);
+}
+
+void Player::ShowWeapon() {
+    anim->SetInteger(Ids().WeaponAnimationNum, Manager().WeaponNum);
+    _weaponHolder->GetWeapon(Manager().WeaponNum);
+    StartRoutine(OpenPortal());
+}
+
+Routine Player::OpenPortal() {
+    co_await WaitForSeconds(kPortalDelay);
+    portalEffect->transform().SetPosition(transform().position() + kPortalOffset);
+    portalEffect->SetActive(true);
+    curLookTargetGo = portalEffect;
+    runTarget = portalEffect;
+    co_await WaitForSeconds(kPortalDelay);
+    speed = kPortalSpeed;
+}
+
+void Player::MoveToPortal() { anim->SetTrigger(Ids().PortalMove); }
+
+}  // namespace sf

@@ -1,0 +1,58 @@
+// Hits on the player and its death. The game controller counts the health; the
+// character only reports each hit and, on the fatal one, falls as a ragdoll thrown
+// along the shot.
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/Player.h"
+#include "player/PlayerAnimIds.h"
+
+namespace sf {
+
+namespace {
+constexpr float kDeathDelay = 0.02f;
+constexpr float kPartPush = 2;
+constexpr Vec3 kPartLift{0, 0.5f, 0};
+constexpr float kRootPush = 5;
+constexpr float kSettleTime = 0.2f;
+}  // namespace
+
+// One attempt ends in exactly one died flow: from the fatal hit on, hits are
+// ignored, also in the moment before the death routine sets `dead`. In a level with
+// a boss every hit turns the character's direction of travel around.
+void Player::HitFromEnemy(Vec3 bulletDir) {
+    if (dead || dying) return;
+    if (Manager().HitIn()) {
+        dying = true;
+        StartRoutine(Dead(bulletDir));
+    }
+    if (bossGo) speed = -speed;
+}
+
+Routine Player::Dead(Vec3 bulletDir) {
+    StopRoutine(_sloMoRoutine);
+    Time().timeScale = 1;
+    co_await WaitForSeconds(kDeathDelay);
+    anim->SetTrigger(Ids().Death);
+    dead = true;
+    for (Ref<Rigidbody>& part : rigidBodies) {
+        part->isKinematic = false;
+        part->interpolation = RigidbodyInterpolation::Interpolate;
+        part->AddForce(bulletDir * kPartPush + kPartLift, ForceMode::Impulse);
+    }
+    Rigidbody& root = gameObject().RequireComponent<Rigidbody>();
+    root.isKinematic = false;
+    root.AddForce(bulletDir * kRootPush, ForceMode::Impulse);
+    co_await WaitForSeconds(kSettleTime);
+    Time().timeScale = 1;
+}
+
+Rigidbody* Player::ActivateRigidbody(GameObject& go) {
+    Rigidbody& body = go.RequireComponent<Rigidbody>();
+    body.isKinematic = false;
+    body.interpolation = RigidbodyInterpolation::Interpolate;
+    return &body;
+}
+
+}  // namespace sf

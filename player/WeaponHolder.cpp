@@ -1,0 +1,65 @@
+#include "player/WeaponHolder.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/animation/Animator.h"
+#include "player/Player.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/WeaponFly.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(WeaponHolder)
+
+namespace {
+const int kShootTrigger = Animator::StringToHash("Shoot");
+const int kWeaponAnimationNum = Animator::StringToHash("WeaponAnimationNum");
+}  // namespace
+
+void WeaponHolder::Awake() {
+    if (!_playerAnim) FindPlayerAnim();
+}
+
+void WeaponHolder::FindPlayerAnim() {
+    GameObject* player = FindWithTag("Player");
+    if (!player) throw MissingReferenceError("WeaponHolder found no object tagged \"Player\"");
+    _playerAnim = player->RequireComponent<Player>().Anim();
+}
+
+void WeaponHolder::Init(Animator* playerAnim) { _playerAnim = playerAnim; }
+
+// A weapon destroyed this frame is still the slot's child until the frame ends, so
+// asking for a new one in the same frame makes nothing.
+void WeaponHolder::GetWeapon(int wType) {
+    if (!_playerAnim) FindPlayerAnim();
+    _armedWeapon = wType;
+    if (wType < 0 || size_t(wType) >= weaponTemplates.size()) return;
+    if (transform().childCount() == 0) {
+        GameObject* copy = Instantiate(*weaponTemplates[size_t(wType)], transform().position(),
+                                       transform().rotation(), &transform());
+        _weapon = &copy->RequireComponent<BaseWeapon>();
+        _weapon->BulletCreated.Subscribe(this, [this] { WeaponOnBulletCreated(); });
+    }
+    if (_weapon) _playerAnim->SetInteger(kWeaponAnimationNum, _weapon->GetWeaponAnimationNum());
+}
+
+bool WeaponHolder::CanShoot() const { return _weapon && _armedWeapon != kNoWeapon && _weapon->CanShoot(); }
+
+void WeaponHolder::Shoot(Vec3 shootPoint) { _weapon->Shoot(shootPoint); }
+
+void WeaponHolder::ThrowWeapon(Vec3 throwToPoint) {
+    BaseWeapon* weapon = _weapon.get();
+    if (_armedWeapon != kNoWeapon && weapon) {
+        weapon->transform().SetParent(nullptr, true);
+        if (WeaponFly* fly = weapon->GetComponent<WeaponFly>()) fly->WeaponThrow(throwToPoint);
+    } else {
+        Log::Write("No weapon in hands!");
+    }
+    GetWeapon(kNoWeapon);
+    if (weapon) weapon->BulletCreated.Unsubscribe(this);
+    _weapon = nullptr;
+}
+
+void WeaponHolder::WeaponOnBulletCreated() { _playerAnim->SetTrigger(kShootTrigger); }
+
+}  // namespace sf

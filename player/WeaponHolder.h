@@ -1,0 +1,56 @@
+#pragma once
+// The weapon slot on the player's arms. It makes the held weapon from a list of
+// weapon templates indexed by weapon number (the menu's numbers and those of the
+// weapons lying in the levels index the same list), fires it, throws it away, and
+// keeps the arms' animation in step: "WeaponAnimationNum" picks the pose for the
+// weapon kind and "Shoot" plays the shot for every bullet the weapon makes. The slot
+// holds at most one weapon, as its only child; the child count is how the player
+// tells empty hands from full ones.
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Template.h"
+#include "platform/animation/Animator.h"
+#include "weapons/BaseWeapon.h"
+
+namespace sf {
+
+class WeaponHolder : public Component {
+    SF_COMPONENT(WeaponHolder)
+public:
+    static constexpr int kNoWeapon = 100;  // `_armedWeapon` after a throw
+
+    std::vector<Asset<Template>> weaponTemplates;
+
+    template <class V>
+    void Visit(V& v) {
+        v("weaponTemplates", weaponTemplates);
+        v("_playerAnim", _playerAnim);
+    }
+
+    void Init(Animator* playerAnim);
+    // Makes weapon `wType` in an empty slot; a full slot keeps its weapon, a number
+    // outside the list (kNoWeapon) only marks what was asked for.
+    void GetWeapon(int wType);
+    bool CanShoot() const;
+    void Shoot(Vec3 shootPoint);
+    // Lets the weapon go towards the point (it flies if it can) and empties the slot.
+    void ThrowWeapon(Vec3 throwToPoint);
+    void WeaponOnBulletCreated();
+
+    // The weapon in hand, or null (none made yet, thrown, or destroyed).
+    BaseWeapon* Weapon() const { return _weapon.get(); }
+    int ArmedWeapon() const { return _armedWeapon; }
+
+    void Awake() override;
+
+private:
+    void FindPlayerAnim();
+
+    Ref<Animator> _playerAnim;
+    Ref<BaseWeapon> _weapon;
+    int _armedWeapon = 0;
+};
+
+}  // namespace sf

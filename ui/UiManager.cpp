@@ -1,0 +1,100 @@
+#include "ui/UiManager.h"
+
+#include <algorithm>
+
+#include "flow/GameCfg.h"
+#include "flow/GameManager.h"
+#include "platform/Container.h"
+#include "platform/Errors.h"
+#include "platform/PrefsStore.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(UiManager)
+
+namespace {
+constexpr const char* kBossCounterKey = "BossCounter";
+constexpr const char* kScreenCloseClip = "ScreenClose";
+constexpr float kScreenCloseTime = 1;
+}  // namespace
+
+void UiManager::Inject(Container& container) { Init(*container.Resolve<GameCfg>(), *container.Resolve<GameManager>()); }
+
+void UiManager::Init(const GameCfg& gameCfg, GameManager& gameManager) {
+    _gameManager = &gameManager;
+    _bossLevelCount = gameCfg.bossLevelCount;
+    _winScreen->Init(gameCfg._winCoefficients);
+}
+
+void UiManager::Awake() { InitBossBar(); }
+
+// --- Panels and screens
+
+void UiManager::ShowGamePanel() { _gamePanel->SetActive(true); }
+
+void UiManager::HideGamePanel() { _gamePanel->SetActive(false); }
+
+void UiManager::SecScoreText(const std::string& text) { _scoreText->text = text; }
+
+void UiManager::HitScreenPlay() { _hitScreen->Play(); }
+
+void UiManager::OpenWinScreen(const LevelStatistic& levelStatistic, int totalGameMoney) {
+    HideGamePanel();
+    _winScreen->Open(levelStatistic, totalGameMoney);
+}
+
+void UiManager::CloseWinScreen() { _winScreen->Close(); }
+
+void UiManager::OpenLoseScreen(bool value) { OpenScreen(_loseScreen, value); }
+
+void UiManager::OpenDiedScreen(bool value) { OpenScreen(_diedScreen, value); }
+
+void UiManager::OpenScreen(const Ref<GameObject>& screen, bool value) {
+    if (screen->activeSelf() == value) return;
+    if (value) {
+        screen->SetActive(true);
+        return;
+    }
+    screen->RequireComponent<Animation>().Play(kScreenCloseClip);
+    StartRoutine(DeactivateByTime(screen, kScreenCloseTime));
+}
+
+// A screen reopened within the second is still hidden when the second is over.
+Routine UiManager::DeactivateByTime(Ref<GameObject> toDeactive, float time) {
+    co_await WaitForSeconds(time);
+    toDeactive->SetActive(false);
+}
+
+// --- The boss bar
+
+void UiManager::InitBossBar() {
+    if (Prefs().HasKey(kBossCounterKey)) _bossLevelDelay = Prefs().GetInt(kBossCounterKey, 0);
+    else CheckBossCounter();
+    _bossBar->SetFillAmount(static_cast<float>(_bossLevelDelay) / static_cast<float>(_bossLevelCount));
+    for (size_t i = 0; i < _barPoints.size(); ++i) {
+        const bool lit = static_cast<int>(i) < _bossLevelDelay;
+        _barPoints[i]->sprite = lit ? _barPointsColorEnable : _barPointsColorDisable;
+    }
+}
+
+// Nothing ties the number of points to the cycle length: past the last point the
+// last one stays lit.
+void UiManager::EnableNextBossBar() {
+    const int old = _bossLevelDelay++;
+    if (_barPoints.empty()) return;
+    const int last = static_cast<int>(_barPoints.size()) - 1;
+    _barPoints[static_cast<size_t>(std::clamp(old, 0, last))]->sprite = _barPointsColorEnable;
+}
+
+// A counter at or past the end of the cycle (a stored one from a longer cycle
+// included) starts the cycle again.
+void UiManager::CheckBossCounter() {
+    if (_bossLevelDelay >= _bossLevelCount - 1) {
+        Prefs().SetInt(kBossCounterKey, 0);
+        _bossLevelDelay = 0;
+        return;
+    }
+    Prefs().SetInt(kBossCounterKey, _bossLevelDelay);
+}
+
+}  // namespace sf

@@ -1,0 +1,93 @@
+#pragma once
+// The in-game interface as the game controller sees it: the game panel with the pause
+// button, the score text and the health panel, the hit flash, the three result screens
+// (level complete, lost, died) and the boss bar. The boss bar is a row of points that
+// fill level by level towards the next boss; its progress is stored as "BossCounter"
+// and advances at every level transition, whatever the level's end.
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/animation/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/HpPanel.h"
+#include "ui/WinScreen.h"
+
+namespace sf {
+
+class GameManager;
+class LevelStatistic;
+struct GameCfg;
+
+class UiManager : public Component {
+    SF_COMPONENT(UiManager)
+public:
+    Ref<ui::Image> _bossBar;              // fill image of the boss bar
+    Ref<GameObject> _loseScreen;          // with an Animation that has a "ScreenClose" clip
+    Ref<GameObject> _diedScreen;          // the same
+    Ref<WinScreen> _winScreen;
+    Ref<sf::HpPanel> _hpPanel;
+    Ref<ui::Button> _pauseButton;
+    Ref<GameObject> _gamePanel;           // the panel shown while a level runs
+    Ref<Animation> _hitScreen;            // the hit flash: its default clip
+    Ref<ui::Text> _scoreText;
+    std::vector<Ref<ui::Image>> _barPoints;   // the boss bar's points, in order
+    Asset<ui::Sprite> _barPointsColorEnable;  // a lit point
+    Asset<ui::Sprite> _barPointsColorDisable; // an unlit point
+
+    template <class V>
+    void Visit(V& v) {
+        v("_bossBar", _bossBar);
+        v("_loseScreen", _loseScreen);
+        v("_diedScreen", _diedScreen);
+        v("_winScreen", _winScreen);
+        v("_hpPanel", _hpPanel);
+        v("_pauseButton", _pauseButton);
+        v("_gamePanel", _gamePanel);
+        v("_hitScreen", _hitScreen);
+        v("_scoreText", _scoreText);
+        v("_barPoints", _barPoints);
+        v("_barPointsColorEnable", _barPointsColorEnable);
+        v("_barPointsColorDisable", _barPointsColorDisable);
+    }
+
+    // From the scene's container, before the creation handler: the boss cycle length,
+    // the controller, and the coefficients for the level-complete screen.
+    void Init(const GameCfg& gameCfg, GameManager& gameManager);
+
+    void ShowGamePanel();
+    void HideGamePanel();
+    void SecScoreText(const std::string& text);
+    void HitScreenPlay();
+    // Hides the game panel and opens the level-complete screen with these numbers.
+    void OpenWinScreen(const LevelStatistic& levelStatistic, int totalGameMoney);
+    void CloseWinScreen();
+    // Opens (true) or closes (false) a result screen; closing plays its "ScreenClose"
+    // clip and hides it a second later. A screen already in that state is left alone.
+    void OpenLoseScreen(bool value);
+    void OpenDiedScreen(bool value);
+    // Lights the next point of the boss bar.
+    void EnableNextBossBar();
+    // Stores the boss counter; at the end of the cycle starts it again from 0.
+    void CheckBossCounter();
+
+    sf::HpPanel* HpPanel() const { return _hpPanel.get(); }
+    GameManager* gameManager() const { return _gameManager; }
+    int BossLevelDelay() const { return _bossLevelDelay; }
+
+    void Inject(Container& container) override;
+    void Awake() override;
+
+private:
+    void InitBossBar();
+    void OpenScreen(const Ref<GameObject>& screen, bool value);
+    Routine DeactivateByTime(Ref<GameObject> toDeactive, float time);
+
+    int _bossLevelDelay = 0;              // levels of the current boss cycle, mirrors "BossCounter"
+    int _bossLevelCount = 0;              // the cycle length, from the configuration
+    GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
+};
+
+}  // namespace sf

@@ -1,0 +1,48 @@
+#include "ui/WinScreen.h"
+
+#include "platform/ui/TextFormat.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(WinScreen)
+
+namespace {
+constexpr const char* kCoefficientFormat = "x{0}";
+constexpr const char* kNumberFormat = "{0}";
+}  // namespace
+
+void WinScreen::Init(const WinCoefficients& winCoefficients) {
+    _winCoefficients = &winCoefficients;
+    SetWinCoefficient();
+}
+
+void WinScreen::SetWinCoefficient() {
+    if (!_winCoefficients) throw MissingReferenceError("WinScreen has no coefficients: the UiManager gives them in Init");
+    const WinCoefficients& k = *_winCoefficients;
+    _kills->SetCoefficientText(Format(kCoefficientFormat, k._killsCoefficient));
+    _headShots->SetCoefficientText(Format(kCoefficientFormat, k._headShotCoefficient));
+    _objectsDestroyed->SetCoefficientText(Format(kCoefficientFormat, k._objectDestroyedCoefficient));
+    _hostageSaved->SetCoefficientText(Format(kCoefficientFormat, k._hostageSavedCoefficient));
+}
+
+void WinScreen::Open(const LevelStatistic& levelStatistic, int totalGameMoney) {
+    SetUiNumbers(levelStatistic, totalGameMoney);
+    gameObject().SetActive(true);
+}
+
+void WinScreen::Close() { gameObject().SetActive(false); }
+
+void WinScreen::SetUiNumbers(const LevelStatistic& levelStc, int totalGameMoney) {
+    _kills->SetCountText(Format(kNumberFormat, levelStc.Kills));
+    _headShots->SetCountText(Format(kNumberFormat, levelStc.HeadShots));
+    _objectsDestroyed->SetCountText(Format(kNumberFormat, levelStc.ObjectsDestroyed));
+    _hostageSaved->SetCountText(Format(kNumberFormat, levelStc.HostageSaved));
+    _kills->SetResultText(Format(kNumberFormat, levelStc.TotalKillsMoney()));
+    _headShots->SetResultText(Format(kNumberFormat, levelStc.TotalHeadShotsMoney()));
+    _objectsDestroyed->SetResultText(Format(kNumberFormat, levelStc.TotalObjectsDestroyedMoney()));
+    _hostageSaved->SetResultText(Format(kNumberFormat, levelStc.TotalHostagesSavedMoney()));
+    _totalLevelMoneyText->text = Format(kNumberFormat, levelStc.TotalLevelMoney());
+    _totalGameMoneyText->text = Format(kNumberFormat, totalGameMoney);
+}
+
+}  // namespace sf

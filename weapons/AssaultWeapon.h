@@ -1,0 +1,27 @@
+#pragma once
+// The assault rifle: a burst of three bullets 0.03 s apart, the first straight at the
+// aimed point and the next two with a growing spray. Bursts of later taps run
+// alongside one another.
+#include "weapons/BaseWeapon.h"
+
+namespace sf {
+
+class AssaultWeapon : public BaseWeapon {
+    SF_COMPONENT(AssaultWeapon)
+public:
+    template <class V>
+    void Visit(V& v) {
+        BaseWeapon::Visit(v);
+        v("_shotTimeDelay", _shotTimeDelay);
+    }
+
+    float ShotTimeDelay() const override { return _shotTimeDelay; }
+    int GetWeaponAnimationNum() const override { return 2; }
+    void Shoot(Vec3 shootPoint) override;
+
+private:
+    float _shotTimeDelay = 0.07f;  // set in the weapon's asset
+    Routine ShotDelayed(Vec3 shootPoint);
+};
+
+}  // namespace sf

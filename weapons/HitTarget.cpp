@@ -1,0 +1,15 @@
+#include "weapons/HitTarget.h"
+
+#include "persons/Enemy.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(HitTarget)
+
+void HitTarget::BulletImpact(Rigidbody* body, Vec3 bulletDir) {
+    controlScr->Damaged(body, bulletDir, isCritical);
+    if (!_isHead) return;
+    if (auto* enemy = dynamic_cast<Enemy*>(controlScr.get())) enemy->SendHeadShotStatistic();
+}
+
+}  // namespace sf

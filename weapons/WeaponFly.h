@@ -1,0 +1,49 @@
+#pragma once
+// Makes a held weapon a thrown one: WeaponThrow turns it into a spinning physics body
+// flying at the tapped point, and its first contact (a short ray along the throw's
+// direction) strikes a person's hit box like a bullet, or just sounds against
+// anything else. After that it lies in the level as an ordinary physics object.
+#include "platform/Component.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sf {
+
+class WeaponFly : public Component {
+    SF_COMPONENT(WeaponFly)
+public:
+    float speed = 20;  // strength of the throw's impulse
+    Ref<ParticleSystem> collideEffect;
+    Ref<Rigidbody> weaponBody;        // kinematic while held
+    Ref<Collider> weaponCollider;     // off while held; on from the first contact
+    Ref<AudioSource> audioS;
+    Asset<AudioClip> bodyHitSound;
+    Asset<AudioClip> wallHitSound;
+
+    template <class V>
+    void Visit(V& v) {
+        v("speed", speed);
+        v("collideEffect", collideEffect);
+        v("weaponBody", weaponBody);
+        v("weaponCollider", weaponCollider);
+        v("audioS", audioS);
+        v("bodyHitSound", bodyHitSound);
+        v("wallHitSound", wallHitSound);
+    }
+
+    void WeaponThrow(Vec3 toPoint);
+    bool InFlight() const { return !impact; }
+
+    void Update() override;
+
+private:
+    void CheckContact();
+
+    bool impact = true;  // not in flight: held, or landed
+    Vec3 flyDir{0, 0, 0};
+};
+
+}  // namespace sf
