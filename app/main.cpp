@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "app/Validate.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     if (!options.assetsRoot.empty()) sf::AssetDatabase::SetRoot(options.assetsRoot);
     if (options.validate) return RunValidate();
+    if (options.autoplay) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     return RunWindow(options);
 }

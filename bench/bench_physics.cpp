@@ -1,8 +1,9 @@
 // What a physics ray costs through our layer: 1000 rays of length 1.2 in a level of
 // 400 static boxes, through PhysicsWorld::Raycast and through Bullet's own rayTest on
 // the same world, in the same run. Goal: ours under 1.3x raw Bullet. Our ray adds
-// the query-time sync (every static collider's transform is checked for moves), the
-// layer mask and the exact shape tests; raw Bullet does its own convex ray test.
+// the query-time sync (colliders whose transforms moved are re-posed first), the
+// layer mask and exact shape tests; raw Bullet does its own convex ray test.
+// Also: a whole frame of a busy level (falling bodies, walkers crossing triggers).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -133,6 +135,43 @@ void BM_PhysicsRaycastAfterMove(benchmark::State& state) {
     moved.SetPosition({0, 0, 0});
 }
 BENCHMARK(BM_PhysicsRaycastAfterMove)->Unit(benchmark::kNanosecond);
+
+// One frame (one physics step) of the 400-box level with 50 dynamic boxes falling and
+// resting on a floor and 10 kinematic walkers going back and forth through triggers.
+void BM_FrameWithBodies(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;  // current while it lives
+    EnsurePhysics(engine);
+    Scene& scene = engine.scene();
+    auto box = [&](Vec3 p, Vec3 size) {
+        GameObject* o = scene.CreateObject("Box");
+        o->transform().SetPosition(p);
+        o->AddComponent<BoxCollider>()->size = size;
+        return o;
+    };
+    box({19, -1, 19}, {60, 1, 60});  // the floor
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) box({2.f * i, 0, 2.f * j}, {1, 1, 1});
+    for (int k = 0; k < 50; ++k) {
+        Vec3 p(2.f * (k % 10) + 1, 2 + 1.5f * float(k / 10), 1.f + 4 * float(k % 5));
+        box(p, {0.6f, 0.6f, 0.6f})->AddComponent<Rigidbody>();
+    }
+    std::vector<Transform*> walkers;
+    for (int k = 0; k < 10; ++k) {
+        box({4.f * k + 1, 0.5f, 30}, {4, 2, 4})->GetComponent<BoxCollider>()->isTrigger = true;
+        GameObject* w = box({4.f * k + 1, 0.5f, 26}, {0.8f, 1.8f, 0.8f});
+        w->AddComponent<Rigidbody>()->isKinematic = true;
+        walkers.push_back(&w->transform());
+    }
+    engine.Step(120);  // bodies come to rest
+    int frame = 0;
+    for (auto _ : state) {
+        float dz = (frame++ / 120) % 2 ? -0.1f : 0.1f;
+        for (Transform* w : walkers) w->Translate({0, 0, dz});
+        engine.Step();
+    }
+}
+BENCHMARK(BM_FrameWithBodies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

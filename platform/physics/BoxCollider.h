@@ -16,6 +16,7 @@ public:
         v("size", size);
     }
 
+protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
     Vec4 ShapeKey() const override { return Vec4(size, 0); }
     bool RaycastLocal(Vec3 scale, Vec3 o, Vec3 d, float maxT, float& t, Vec3& normal) const override;

@@ -48,6 +48,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+protected:
     // --- The shape, for the physics world. Local space: origin at the shape's centre,
     // axes of the object, `scale` (the object's lossyScale, made positive) applied.
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
@@ -61,14 +62,13 @@ public:
     virtual Vec3 ExtentsLocal(Vec3 scale) const = 0;  // half size of the local box around it
     virtual float VolumeLocal(Vec3 scale) const = 0;
 
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
     // The shape's frame in the world right now (from the transform) and the scale it
     // is sized by.
     void PoseFromTransform(Vec3& position, Quat& rotation) const;
     Vec3 ShapeScale() const;
-
-private:
-    friend class PhysicsWorld;
-    friend class Rigidbody;
     // The frame the world last placed the shape at, or the transform's when it is not
     // in the world.
     void CurrentPose(Vec3& position, Quat& rotation, Vec3& scale) const;

@@ -361,28 +361,9 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& rb) {
         rot = s.currentRotation;
     }
     MassFrame frame = ComputeMassFrame(rb, mass);
-    auto compound = std::make_unique<btCompoundShape>(true, int(frame.parts.size()));
-    for (size_t i = 0; i < frame.parts.size(); ++i) {
-        Collider& c = *frame.parts[i].collider;
-        compound->addChildShape(ToBt(frame.parts[i].position - frame.center, frame.parts[i].rotation),
-                                St(c).shape.get());
-        St(c).child = int(i);
-        St(c).synced = c.transform().localToWorldMatrix();
-    }
-    btCollisionShape* shape = frame.parts.empty() ? static_cast<btCollisionShape*>(&placeholder) : compound.get();
-    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.f : mass, nullptr, shape,
-                                                  kinematic ? btVector3(0, 0, 0) : ToBt(frame.inertia));
-    auto body = std::make_unique<btRigidBody>(info);
-    body->setUserPointer(&rb);
-    body->setUserIndex(int(ProxyKind::Body));
-    btTransform bodyPose = ToBt(pos + rot * frame.center, rot);
-    body->setWorldTransform(bodyPose);
-    body->setInterpolationWorldTransform(bodyPose);
-    s.body = std::move(body);
-    s.compound = std::move(compound);
+    MakeBody(rb, frame, kinematic ? 0.f : mass, ToBt(pos + rot * frame.center, rot));
     s.kinematic = kinematic;
     s.mass = mass;
-    s.centerOfMass = frame.center;
     AddToWorld(rb, !frame.parts.empty());
     if (!kinematic) {
         s.body->setLinearVelocity(lin);
@@ -395,6 +376,30 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& rb) {
     s.interpolate = rb.interpolation == RigidbodyInterpolation::Interpolate;
     orderDirty = true;
     watchDirty = true;
+}
+
+void PhysicsWorld::Impl::MakeBody(Rigidbody& rb, const MassFrame& frame, float mass, const btTransform& pose) {
+    BodyState& s = St(rb);
+    auto compound = std::make_unique<btCompoundShape>(true, int(frame.parts.size()));
+    for (size_t i = 0; i < frame.parts.size(); ++i) {
+        const Part& p = frame.parts[i];
+        ColliderState& cs = St(*p.collider);
+        compound->addChildShape(ToBt(p.position - frame.center, p.rotation), cs.shape.get());
+        cs.child = int(i);
+        cs.synced = p.collider->transform().localToWorldMatrix();
+    }
+    btCollisionShape* shape = frame.parts.empty() ? static_cast<btCollisionShape*>(&placeholder) : compound.get();
+    btVector3 inertia = mass > 0 ? ToBt(frame.inertia) : btVector3(0, 0, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&rb);
+    body->setUserIndex(int(ProxyKind::Body));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    // The old body goes before the old compound it points at.
+    s.body = std::move(body);
+    s.compound = std::move(compound);
+    s.centerOfMass = frame.center;
 }
 
 PhysicsWorld::Impl::MassFrame PhysicsWorld::Impl::ComputeMassFrame(Rigidbody& rb, float mass) const {

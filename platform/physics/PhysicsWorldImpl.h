@@ -101,6 +101,8 @@ struct PhysicsWorld::Impl {
     };
     MassFrame ComputeMassFrame(Rigidbody& rb, float mass) const;
     void Rebuild(Rigidbody& rb);
+    // A new Bullet body of `mass` (0: kinematic) from the frame's parts, at `pose`.
+    void MakeBody(Rigidbody& rb, const MassFrame& frame, float mass, const btTransform& pose);
     void ApplySettings(Rigidbody& rb);
     void ApplyGravity(Rigidbody& rb);
     void AddToWorld(Rigidbody& rb, bool hasShape);

@@ -16,6 +16,7 @@ public:
         v("radius", radius);
     }
 
+protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
     Vec4 ShapeKey() const override { return Vec4(radius, 0, 0, 0); }
     bool RaycastLocal(Vec3 scale, Vec3 o, Vec3 d, float maxT, float& t, Vec3& normal) const override;

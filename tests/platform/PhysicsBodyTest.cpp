@@ -1,7 +1,10 @@
 // Rigid bodies: force modes, torque through the inertia tensor, explosion falloff,
 // kinematic bodies, falling and landing, interpolated drawing, game code moving
 // bodies, bodies made of child colliders.
+#include <nlohmann/json.hpp>
+
 #include "PhysicsFixtures.h"
+#include "platform/ContentLoader.h"
 
 namespace sf {
 namespace {
@@ -235,6 +238,36 @@ TEST_F(Bodies, SleepingBodyWakesUp) {
     rb->AddForce({1, 0, 0}, ForceMode::VelocityChange);
     engine.Step();
     EXPECT_NEAR(rb->transform().position().x, kStep, 1e-5f);
+}
+
+TEST_F(Bodies, ContentSetsTheAuthoredFields) {
+    auto doc = nlohmann::json::parse(R"({"objects": [
+        {"name": "Door", "position": [0, 0, 4], "components": [
+            {"type": "BoxCollider", "size": [2, 3, 0.2], "center": [0, 1.5, 0], "isTrigger": true}]},
+        {"name": "Guard", "position": [0, 0, 8], "layer": 10, "components": [
+            {"type": "Rigidbody", "mass": 70, "isKinematic": true, "interpolation": "Interpolate",
+             "useGravity": false, "drag": 0.5, "angularDrag": 1, "freezeRotation": true},
+            {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "direction": 1, "center": [0, 0.9, 0]}]},
+        {"name": "Ball", "components": [{"type": "SphereCollider", "radius": 0.25}]}]})");
+    Scene inert;
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(ContentLoader::LoadSceneJson(doc, "test.json", inert, errors)) << ContentLoader::JoinErrors(errors);
+    for (GameObject* root : scene.Adopt(inert)) scene.Awaken(root);
+    auto* door = scene.Find("Door")->GetComponent<BoxCollider>();
+    EXPECT_TRUE(door->isTrigger);
+    EXPECT_EQ(door->size, Vec3(2, 3, 0.2f));
+    auto* rb = scene.Find("Guard")->GetComponent<Rigidbody>();
+    EXPECT_EQ(rb->mass, 70);
+    EXPECT_TRUE(rb->isKinematic);
+    EXPECT_EQ(rb->interpolation, RigidbodyInterpolation::Interpolate);
+    EXPECT_FALSE(rb->useGravity);
+    EXPECT_EQ(rb->drag, 0.5f);
+    EXPECT_EQ(rb->angularDrag, 1);
+    EXPECT_TRUE(rb->freezeRotation);
+    EXPECT_EQ(scene.Find("Ball")->GetComponent<SphereCollider>()->radius, 0.25f);
+    // The capsule stands from the guard's feet to 1.8 m up.
+    EXPECT_EQ(HitName({0, 1.7f, 0}, {0, 0, 1}, 20, 1 << 10), "Guard");
+    EXPECT_EQ(HitName({0, 1.85f, 0}, {0, 0, 1}, 20, 1 << 10), "");
 }
 
 }  // namespace

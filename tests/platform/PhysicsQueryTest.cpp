@@ -43,7 +43,9 @@ TEST_F(Queries, RayIgnoresTheColliderAroundItsOrigin) {
     GameObject* ball = Object("InBall", {10, 0, 0});
     ball->AddComponent<SphereCollider>()->radius = 1;
     GameObject* capsule = Object("InCapsule", {-10, 0, 0});
-    capsule->AddComponent<CapsuleCollider>()->direction = 2;  // lies along z
+    auto* shape = capsule->AddComponent<CapsuleCollider>();
+    shape->direction = 2;  // lies along z, from -2 to 2
+    shape->height = 4;
     Box("WallLeft", {-10, 0, 5}, {4, 4, 1});
     Box("WallRight", {10, 0, 5}, {4, 4, 1});
     struct Case {
@@ -54,7 +56,8 @@ TEST_F(Queries, RayIgnoresTheColliderAroundItsOrigin) {
         {{0, 0, 0}, "Wall"},         // centre of the box
         {{0.9f, 0.9f, 0.9f}, "Wall"}, // near its corner
         {{10, 0, 0.5f}, "WallRight"}, // inside the ball
-        {{-10, 0, 0.9f}, "WallLeft"}, // in the capsule's round end
+        {{-10, 0, 1.9f}, "WallLeft"},  // in the capsule's round end
+        {{-10, 0, -1.2f}, "WallLeft"}, // in its straight part, facing the far end
         {{0, 0, -3}, "InBox"},       // from outside the box meets it
     };
     for (const Case& c : cases) EXPECT_EQ(HitName(c.origin, {0, 0, 1}), c.hit) << c.origin.x << "," << c.origin.z;
