@@ -141,6 +141,28 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
     return doc.dump(2) + "\n";
 }
 
+AutoplayResult PlayAttempts(Engine& engine, int attempts) {
+    auto& bot = engine.AddSystem<AutoplayBot>();
+    AttemptWatcher watcher(bot);
+    AutoplayResult result;
+    int errorsBefore = Log::Count("Error in ");
+    // A level takes well under two minutes of game time, result screen included.
+    const long frameLimit = long(attempts) * 120L * 60L;
+    std::vector<double> samples;
+    samples.reserve(size_t(std::min(frameLimit, 2000000L)));
+    for (long f = 0; f < frameLimit && int(bot.attempts().size()) < attempts; ++f) {
+        auto start = std::chrono::steady_clock::now();
+        engine.Frame(1.f / 60.f);
+        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        watcher.AfterFrame();
+    }
+    result.attempts = bot.attempts();
+    result.handlerErrors = Log::Count("Error in ") - errorsBefore;
+    result.frames = FrameTimes::From(std::move(samples));
+    result.taps = bot.tapsQueued();
+    return result;
+}
+
 int RunAutoplay(const Options& o) {
     GameEngineOptions go;
     go.headless = true;
@@ -150,31 +172,16 @@ int RunAutoplay(const Options& o) {
     go.prefsPath = o.prefsPath;
     go.assetsRoot = o.assetsRoot;
     auto game = CreateGameEngine(go);
-    Engine& engine = *game->engine;
-    auto& bot = engine.AddSystem<AutoplayBot>();
-    AttemptWatcher watcher(bot);
 
     std::string scene = o.scene.empty() ? "GameScene" : o.scene;
     std::vector<std::string> errors;
-    int errorsBefore = Log::Count("Error in ");
     if (!Scenes().LoadSceneNow(scene, &errors)) {
         std::fprintf(stderr, "slowfire: cannot start scene \"%s\"\n", scene.c_str());
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
-    // A level takes well under two minutes of game time, result screen included.
-    const long frameLimit = long(o.levels) * 120L * 60L;
-    std::vector<double> samples;
-    samples.reserve(size_t(std::min(frameLimit, 2000000L)));
-    for (long f = 0; f < frameLimit && int(bot.attempts().size()) < o.levels; ++f) {
-        auto start = std::chrono::steady_clock::now();
-        engine.Frame(1.f / 60.f);
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        watcher.AfterFrame();
-    }
-    int handlerErrors = Log::Count("Error in ") - errorsBefore;
-    FrameTimes times = FrameTimes::From(samples);
-    std::string report = AutoplayReportJson(bot.attempts(), times, handlerErrors, o.seed);
+    AutoplayResult r = PlayAttempts(*game->engine, o.levels);
+    std::string report = AutoplayReportJson(r.attempts, r.frames, r.handlerErrors, o.seed);
     if (!o.reportPath.empty()) {
         std::ofstream out(o.reportPath);
         if (!out || !(out << report)) {
@@ -183,10 +190,10 @@ int RunAutoplay(const Options& o) {
         }
     }
     int won = 0;
-    for (auto& a : bot.attempts()) won += a.outcome == "won";
+    for (auto& a : r.attempts) won += a.outcome == "won";
     std::printf("slowfire autoplay: %zu attempts, %d won, %d taps, handlerErrors=%d, frameMs median=%.3f p99=%.3f max=%.3f\n",
-                bot.attempts().size(), won, bot.tapsQueued(), handlerErrors, times.median, times.p99, times.max);
-    return int(bot.attempts().size()) < o.levels ? 1 : 0;
+                r.attempts.size(), won, r.taps, r.handlerErrors, r.frames.median, r.frames.p99, r.frames.max);
+    return int(r.attempts.size()) < o.levels ? 1 : 0;
 }
 
 }  // namespace sf::app

@@ -52,6 +52,17 @@ private:
     std::vector<AttemptRecord> attempts_;
 };
 
+struct AutoplayResult {
+    std::vector<AttemptRecord> attempts;
+    FrameTimes frames;       // simulation time per frame
+    int handlerErrors = 0;   // handler errors logged during the run
+    int taps = 0;
+};
+
+// Lets the bot play the scene already loaded in `engine` until `attempts` level
+// attempts have ended (or a generous frame limit passes).
+AutoplayResult PlayAttempts(Engine& engine, int attempts);
+
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);
 // The report as text, for tests and the report file.
