@@ -26,6 +26,7 @@ void Transform::SetLocalScale(Vec3 s) {
 void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
 void Transform::MarkDirty() {
+    ++changeCount_;
     if (dirty_) return;  // descendants of a dirty transform are dirty already
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

@@ -2,6 +2,7 @@
 // Where an object is: local position, rotation and scale under its parent, with the
 // world pose derived on demand and cached until something above it moves. Every
 // GameObject has exactly one; it lives and dies with its object.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,10 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
+    // Grows whenever any transform changes: a cheap "did anything move?" for caches
+    // such as the physics world's, which re-poses colliders before a query only then.
+    static std::uint64_t ChangeCount() { return changeCount_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -89,6 +94,7 @@ private:
     mutable Mat4 world_{1.f};      // cached local-to-world
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace sf

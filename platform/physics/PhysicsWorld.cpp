@@ -9,6 +9,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -38,6 +39,10 @@ float BulletDamping(float drag) {
     if (drag <= 0) return 0;
     return std::clamp(1 - std::pow(1 + drag * step, -1 / step), 0.f, 1.f);
 }
+
+// Bit for bit: a copy of a matrix always matches it, and one memcmp is quicker than
+// sixteen float comparisons in the scan that runs before queries.
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
 
 // The object's pose (no scale) from its transform.
 void ObjectPose(const Transform& t, Vec3& p, Quat& q) {
@@ -574,7 +579,7 @@ void PhysicsWorld::Impl::SyncWatched() {
     bool reshaped = false;
     for (Watch& e : watch) {
         const Mat4& m = e.transform->localToWorldMatrix();
-        if (m == e.synced) continue;
+        if (SameBits(m, e.synced)) continue;
         e.synced = m;
         Collider& c = *e.collider;
         ColliderState& s = St(c);

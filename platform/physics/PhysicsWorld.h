@@ -5,9 +5,8 @@
 // game's queries: closest-hit rays and sphere overlaps.
 //
 // Getting one: sf::Physics() is the current engine's world. The app adds it when it
-// builds the engine (EnsurePhysics(engine)); when nobody did, the first collider or
-// body to switch on creates it. Do not let that first use happen inside another
-// system's hook (a scene loaded by a system): add it up front instead.
+// builds the engine (EnsurePhysics(engine)); when nobody did (tests), the first
+// collider or body to switch on, or the first query, creates it.
 //
 // Rules the game relies on (ENGINE-SEMANTICS.md, Physics):
 // - A ray takes any non-zero direction and returns the closest hit; it never hits a
