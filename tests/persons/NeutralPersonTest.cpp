@@ -29,6 +29,10 @@ protected:
 
 // Whatever strikes it, a hostage dies of the first blow and the level is lost once.
 enum class Source { PlayersPunch, Bullet, Blast, DeathVolume };
+void PrintTo(Source s, std::ostream* os) {
+    const char* names[] = {"punch", "bullet", "blast", "death volume"};
+    *os << names[int(s)];
+}
 
 class HostageStruckBy : public NeutralPersonTest, public ::testing::WithParamInterface<Source> {};
 

@@ -72,6 +72,7 @@ struct ReachCase {
     float distance;  // from the camera to the head when the scan chooses it
     bool punched;
 };
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.distance << " m"; }
 
 class Reach : public test::PlayerScene, public ::testing::WithParamInterface<ReachCase> {};
 

@@ -19,6 +19,8 @@ struct ShotCase {
     bool passes;      // flies on through what it hits
     float maxOffset;  // largest miss at the aimed point, in world x and y
 };
+// Test listings name a case by its weapon.
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.weapon; }
 
 class WeaponShot : public ::testing::TestWithParam<ShotCase> {
 protected:
