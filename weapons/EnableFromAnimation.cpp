@@ -41,4 +41,13 @@ bool EnableFromAnimation::InvokeOperation(std::string_view op) {
     return true;
 }
 
+bool EnableFromAnimation::InvokeOperationWithNumber(std::string_view op, int number) {
+    // An event's own number: {"function": "PlaySound", "intParameter": 1}.
+    if (op == kPlaySound) {
+        PlaySound(number);
+        return true;
+    }
+    return InvokeOperation(op);
+}
+
 }  // namespace sf

@@ -30,6 +30,7 @@ public:
     void PlayEffect();
 
     bool InvokeOperation(std::string_view op) override;
+    bool InvokeOperationWithNumber(std::string_view op, int number) override;
 };
 
 }  // namespace sf

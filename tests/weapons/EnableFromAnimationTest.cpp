@@ -19,8 +19,10 @@ TEST(EnableFromAnimation, EventsPlayTheSoundOfTheirIndexOrTheEffect) {
         bool taken;
         int sound;  // the source that plays, -1 for none
         bool effect;
+        int number = -1;  // the event's own number, if it carries one
     } cases[] = {{"PlaySound", true, 0, false},      {"PlaySound(2)", true, 2, false}, {"PlayEffect", true, -1, true},
-                 {"PlaySound(x)", false, -1, false}, {"PlaySound2", false, -1, false}, {"Jump", false, -1, false}};
+                 {"PlaySound(x)", false, -1, false}, {"PlaySound2", false, -1, false}, {"Jump", false, -1, false},
+                 {"PlaySound", true, 1, false, 1},   {"PlayEffect", true, -1, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         Engine engine;
@@ -36,7 +38,8 @@ TEST(EnableFromAnimation, EventsPlayTheSoundOfTheirIndexOrTheEffect) {
         auto* effect = engine.scene().CreateObject("Dust", &rig->transform())->AddComponent<ParticleSystem>();
         relay->effectSource = effect;
 
-        EXPECT_EQ(relay->InvokeOperation(c.event), c.taken);
+        EXPECT_EQ(c.number < 0 ? relay->InvokeOperation(c.event) : relay->InvokeOperationWithNumber(c.event, c.number),
+                  c.taken);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(sources[i]->isPlaying(), i == c.sound) << "source " << i;
         EXPECT_EQ(effect->isPlaying(), c.effect);
     }
