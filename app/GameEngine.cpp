@@ -51,4 +51,9 @@ std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
     return g;
 }
 
+bool LoadScriptedTaps(Engine& engine, const std::string& file, std::string& error) {
+    Input* input = engine.FindSystem<Input>();
+    return input && input->script().LoadFile(file, error);
+}
+
 }  // namespace sf::app

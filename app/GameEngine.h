@@ -29,4 +29,8 @@ struct GameEngine {
 
 std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& options);
 
+// Loads scripted taps (JSON: [{"frame": 30, "x": 270, "y": 480}]) into the engine's
+// input; false with the reason when the file is wrong.
+bool LoadScriptedTaps(Engine& engine, const std::string& file, std::string& error);
+
 }  // namespace sf::app

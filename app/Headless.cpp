@@ -69,6 +69,13 @@ int RunHeadless(const Options& o) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
+    if (!o.tapsPath.empty()) {
+        std::string tapError;
+        if (!LoadScriptedTaps(engine, o.tapsPath, tapError)) {
+            std::fprintf(stderr, "slowfire: %s\n", tapError.c_str());
+            return 2;
+        }
+    }
     int frames = o.frames < 0 ? 600 : o.frames;
     std::vector<double> samples;
     samples.reserve(size_t(frames));

@@ -159,6 +159,13 @@ int RunWindow(const Options& o) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             result = 2;
         }
+        if (result == 0 && !o.tapsPath.empty()) {
+            std::string tapError;
+            if (!LoadScriptedTaps(engine, o.tapsPath, tapError)) {
+                std::fprintf(stderr, "slowfire: %s\n", tapError.c_str());
+                result = 2;
+            }
+        }
         WindowState state;
         auto last = Clock::now();
         while (result == 0 && !state.quit) {
