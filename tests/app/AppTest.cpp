@@ -7,6 +7,7 @@
 #include "app/Headless.h"
 #include "app/Validate.h"
 #include "platform/Random.h"
+#include "platform/input/Input.h"
 #include "platform/SceneManager.h"
 
 namespace sf {
@@ -72,6 +73,24 @@ TEST_F(Headless, SameSeedSameRunOtherSeedOtherRun) {
     uint64_t a = Run(5, 120);
     EXPECT_EQ(Run(5, 120), a);
     EXPECT_NE(Run(6, 120), a);
+}
+
+TEST_F(Headless, ScriptedTapsPressThePointerInTheirFrame) {
+    app::GameEngineOptions go;
+    go.assetsRoot = std::string(SLOWFIRE_SOURCE_DIR) + "/tests/fixtures/app";
+    auto game = app::CreateGameEngine(go);
+    ASSERT_TRUE(Scenes().LoadSceneNow("Wander"));
+    std::string error;
+    ASSERT_TRUE(app::LoadScriptedTaps(*game->engine, go.assetsRoot + "/taps.json", error)) << error;
+    EXPECT_FALSE(app::LoadScriptedTaps(*game->engine, go.assetsRoot + "/build.json", error));
+    EXPECT_NE(error.find("build.json"), std::string::npos) << error;
+    std::vector<int> pressed;
+    for (int f = 1; f <= 5; ++f) {
+        game->engine->Step();
+        if (GetInput().GetMouseButtonDown(0)) pressed.push_back(f);
+    }
+    EXPECT_EQ(pressed, std::vector<int>{3});
+    EXPECT_EQ(GetInput().mousePosition(), Vec3(100, 200, 0));
 }
 
 TEST(FrameTimes, MedianPercentileAndMaximum) {
