@@ -52,6 +52,18 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& text, std::st
     return true;
 }
 
+bool AssetDatabase::ReadJson(const std::string& path, nlohmann::json& doc, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text, error)) return false;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = std::string("invalid JSON: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
 std::map<AssetDatabase::Key, std::shared_ptr<void>>& AssetDatabase::Cache() {
     static std::map<Key, std::shared_ptr<void>> cache;
     return cache;
@@ -78,15 +90,8 @@ public:
 }  // namespace
 
 std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!AssetDatabase::ReadText(path, text, error)) return nullptr;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("invalid JSON: ") + e.what();
-        return nullptr;
-    }
+    if (!AssetDatabase::ReadJson(path, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
         error = "a data asset is an object with a \"type\"";
         return nullptr;

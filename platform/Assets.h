@@ -10,6 +10,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/Errors.h"
 #include "platform/Fields.h"
 
@@ -34,6 +36,9 @@ public:
     // True when `path` is relative, has no ".." part and no odd characters.
     static bool IsSafePath(const std::string& path);
     static bool ReadText(const std::string& path, std::string& text, std::string& error);
+    // ReadText, then parsed: the one place content files become JSON, so every loader
+    // reports a broken file the same way ("invalid JSON: ...").
+    static bool ReadJson(const std::string& path, nlohmann::json& doc, std::string& error);
 
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path, std::string& error);

@@ -64,7 +64,9 @@ bool ReadFloats(const json& j, float* out, int n) {
     return true;
 }
 
-bool ReadColor(const json& j, Color& c) {
+}  // namespace
+
+bool ReadColorJson(const json& j, Color& c) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float v[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
@@ -95,6 +97,8 @@ bool ReadColor(const json& j, Color& c) {
     }
     return false;
 }
+
+namespace {
 
 // Reads authored fields from JSON into a component or record, through its Visit.
 class JsonReader final : public FieldVisitor {
@@ -151,7 +155,7 @@ public:
         }, "Euler angles [x, y, z] in degrees");
     }
     void ColorValue(const char* name, Color& c) override {
-        Read(name, [&](const json& j) { return ReadColor(j, c); }, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
+        Read(name, [&](const json& j) { return ReadColorJson(j, c); }, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
     }
     void Enum(const char* name, int& v, const EnumTableT& table) override {
         const json* j = Fetch(name);
@@ -477,18 +481,10 @@ void ResolveReferences(FileContext& ctx) {
 }
 
 bool ParseFile(const std::string& assetPath, json& doc, std::vector<ContentError>& errors) {
-    std::string text, error;
-    if (!AssetDatabase::ReadText(assetPath, text, error)) {
-        errors.push_back({AssetDatabase::DisplayPath(assetPath), "", error});
-        return false;
-    }
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back({AssetDatabase::DisplayPath(assetPath), "", std::string("invalid JSON: ") + e.what()});
-        return false;
-    }
-    return true;
+    std::string error;
+    if (AssetDatabase::ReadJson(assetPath, doc, error)) return true;
+    errors.push_back({AssetDatabase::DisplayPath(assetPath), "", error});
+    return false;
 }
 
 bool Finish(FileContext& ctx, size_t errorsBefore) {

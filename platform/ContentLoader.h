@@ -30,6 +30,9 @@ struct ContentError {
     std::string ToString() const;
 };
 
+// A colour as content writes it: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb(aa)".
+bool ReadColorJson(const nlohmann::json& j, Color& c);
+
 class ContentLoader {
 public:
     // Parses a scene file into the inert scene `out`. On error `out` stays empty.

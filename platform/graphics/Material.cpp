@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ContentLoader.h"
+
 namespace sf {
 
 Color Material::GetColor(std::string_view property) const {
@@ -25,29 +27,9 @@ bool Material::HasProperty(std::string_view property) const {
     return false;
 }
 
-namespace {
-bool ParseColor(const nlohmann::json& j, Color& c) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    float v[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        v[i] = j[i].get<float>();
-    }
-    c = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-}  // namespace
-
 std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!AssetDatabase::ReadText(path, text, error)) return nullptr;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("invalid JSON: ") + e.what();
-        return nullptr;
-    }
+    if (!AssetDatabase::ReadJson(path, doc, error)) return nullptr;
     if (!doc.is_object()) {
         error = "/: a material is an object";
         return nullptr;
@@ -57,7 +39,7 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, s
     for (auto& [key, value] : doc.items()) {
         Color c;
         if (key == "color" || key == "emission") {
-            if (!ParseColor(value, c)) {
+            if (!ReadColorJson(value, c)) {
                 error = "/" + key + ": expected a colour [r, g, b(, a)]";
                 return nullptr;
             }
@@ -73,7 +55,7 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, s
             }
         } else if (key == "colors" && value.is_object()) {
             for (auto& [prop, cv] : value.items()) {
-                if (!ParseColor(cv, c)) {
+                if (!ReadColorJson(cv, c)) {
                     error = "/colors/" + prop + ": expected a colour [r, g, b(, a)]";
                     return nullptr;
                 }
