@@ -5,10 +5,7 @@
 // 100 us, a hit test under 1 us, no allocation in a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include <nlohmann/json.hpp>
 
 #include "platform/ContentLoader.h"
@@ -17,9 +14,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 
-namespace {
+using sf::bench::allocations;
 
-std::atomic<long> allocations{0};
+namespace {
 
 using nlohmann::json;
 
@@ -99,16 +96,5 @@ BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Counting replacements of the global allocation functions; GCC cannot see that
-// these malloc/free pairs match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();
