@@ -33,9 +33,8 @@ bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; 
 }  // namespace
 
 void AutoplayBot::AfterLateUpdate() {
-    auto* gm = FindObjectOfType<GameManager>();
-    if (!gm) return;
-    Aim(*gm);
+    if (!gm_) gm_ = FindObjectOfType<GameManager>();
+    if (GameManager* gm = gm_.get()) Aim(*gm);
 }
 
 void AutoplayBot::Aim(GameManager& gm) {
@@ -72,7 +71,8 @@ public:
     explicit AttemptWatcher(AutoplayBot& bot) : bot_(bot) {}
 
     void AfterFrame() {
-        auto* gm = FindObjectOfType<GameManager>();
+        if (!gm_) gm_ = FindObjectOfType<GameManager>();
+        GameManager* gm = gm_.get();
         if (!gm || !gm->LevelsManager()) return;
         LevelController* level = gm->LevelsManager()->BuiltLevel();
         if (level != level_) {
@@ -100,8 +100,9 @@ public:
 
 private:
     // "won", "lost" or "died" when that result screen is showing, else empty.
-    static std::string OpenScreen(GameManager& gm) {
-        auto* ui = FindObjectOfType<UiManager>();
+    std::string OpenScreen(GameManager& gm) {
+        if (!ui_) ui_ = FindObjectOfType<UiManager>();
+        UiManager* ui = ui_.get();
         if (!ui) return {};
         auto shown = [&](const char* name) {
             Transform* t = ui->transform().Find(name);
@@ -114,6 +115,8 @@ private:
     }
 
     AutoplayBot& bot_;
+    Ref<GameManager> gm_;  // found once each, not searched for every frame
+    Ref<UiManager> ui_;
     LevelController* level_ = nullptr;  // compared only
     int levelIndex_ = 0;
     bool recorded_ = false;

@@ -14,10 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "platform/Engine.h"
-
-namespace sf {
-class GameManager;
-}
+#include "flow/GameManager.h"
 
 namespace sf::app {
 
@@ -45,6 +42,7 @@ public:
 
 private:
     void Aim(GameManager& gm);
+    Ref<GameManager> gm_;  // found once, not searched for every frame
     GameObject* target_ = nullptr;  // the look target being aimed at, compared only
     int seenFrames_ = 0;
     int cooldown_ = 0;
