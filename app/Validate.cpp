@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "flow/SceneNames.h"
 #include "platform/Assets.h"
 #include "platform/BuildList.h"
 #include "platform/ContentLoader.h"
@@ -69,6 +70,22 @@ void CheckScenes(std::vector<std::string>& out) {
     }
 }
 
+// Every scene the game's code loads, by name or by number, must be in the build list:
+// a missing one would only show when a player reached that door.
+void CheckLoadedScenesAreBuilt(std::vector<std::string>& out) {
+    BuildList builds;
+    std::vector<ContentError> errors;
+    if (!builds.Load(BuildList::kDefaultPath, errors)) return;  // CheckScenes reports why
+    const std::string file = AssetDatabase::DisplayPath(BuildList::kDefaultPath);
+    for (const char* name : SceneNames::LoadedScenes)
+        if (!builds.FindByName(name))
+            out.push_back(file + ": /scenes: no scene named \"" + name + "\", which the game loads (the list has " +
+                          builds.Summary() + ")");
+    if (!builds.FindByNumber(SceneNames::AfterConsent))
+        out.push_back(file + ": /scenes: no scene number " + std::to_string(SceneNames::AfterConsent) +
+                      ", which the consent screen loads (the list has " + builds.Summary() + ")");
+}
+
 void CheckFolders(std::vector<std::string>& out) {
     fs::path root(AssetDatabase::Root());
     std::vector<std::string> files;
@@ -87,6 +104,7 @@ std::vector<std::string> ValidateContent() {
     std::vector<std::string> out;
     AssetDatabase::ClearCache();
     CheckScenes(out);
+    CheckLoadedScenesAreBuilt(out);
     CheckFolders(out);
     // A broken template shows once however many files include it.
     std::vector<std::string> unique;

@@ -13,6 +13,7 @@
 #include "app/DevOverlay.h"
 #include "app/GameEngine.h"
 #include "app/Headless.h"
+#include "platform/AppFocus.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
@@ -90,11 +91,15 @@ void HandleEvent(const SDL_Event& e, WindowState& state, DevOverlay& overlay, In
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 state.idle = true;
+                AppFocus::Raise(false);  // the game pauses itself, as on a phone
+            }
             if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 state.idle = false;
+                AppFocus::Raise(true);
+            }
             return;
         default: break;
     }

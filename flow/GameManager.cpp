@@ -7,6 +7,7 @@
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
 #include "flow/PlayerPrefsHelper.h"
+#include "flow/SceneNames.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
@@ -26,7 +27,6 @@ constexpr int kLastWeapon = 3;
 constexpr float kResultScreenTime = 10;  // from a level end to the next level
 constexpr float kQuickTransition = 0.8f; // when a button asks for the level now
 constexpr float kScreenDelay = 0.2f;     // before the lose or died screen opens
-constexpr const char* kMenuScene = "WeaponSelector";
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -178,7 +178,7 @@ void GameManager::WinLevel() {
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
 }
 
-void GameManager::GoToMenu() { Scenes().LoadScene(kMenuScene); }
+void GameManager::GoToMenu() { Scenes().LoadScene(SceneNames::WeaponSelector); }
 
 // Once a transition has closed the screens and lit the boss bar, the level follows
 // within a second; a button pressed on a closing screen then changes nothing, so the

@@ -7,6 +7,7 @@
 #include "persons/FaceController.h"
 #include "persons/ShotIndicator.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -72,6 +73,7 @@ void Enemy::Damaged(Rigidbody* targetBody, Vec3 damageDir, bool) {
 }
 
 void Enemy::Dead(Rigidbody*, Vec3 damageDir) {
+    Haptics::Pulse(0.4f, 60);  // a short tick for a kill
     StopRoutine(_enableConfusionMaskRoutine);
     _faceController->SetMask(EnemyMask::Dead);
     shotIndicator->DisableIndicator();

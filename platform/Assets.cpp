@@ -112,6 +112,7 @@ std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path,
         for (auto& e : errors) error += (error.empty() ? "" : "; ") + e.path + ": " + e.message;
         return nullptr;
     }
+    if (!asset->Check(error)) return nullptr;
     return asset;
 }
 

@@ -113,6 +113,10 @@ public:
     virtual ~DataAsset() = default;
     virtual const char* TypeName() const = 0;
     virtual void VisitFields(FieldVisitor& v) = 0;
+    // Runs once the fields are read: a record whose values are wrong together or out
+    // of range refuses to load by returning false with the JSON path and the reason
+    // ("/baseAddress: ...").
+    virtual bool Check(std::string& /*error*/) const { return true; }
 };
 
 struct DataAssetType {

@@ -3,6 +3,7 @@
 // along the shot.
 #include "flow/GameManager.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
@@ -23,6 +24,7 @@ constexpr float kSettleTime = 0.2f;
 // a boss every hit turns the character's direction of travel around.
 void Player::HitFromEnemy(Vec3 bulletDir) {
     if (dead || dying) return;
+    Haptics::Pulse(0.7f, 120);  // every hit is felt, the fatal one too
     if (Manager().HitIn()) {
         dying = true;
         StartRoutine(Dead(bulletDir));

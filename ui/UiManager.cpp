@@ -4,6 +4,7 @@
 
 #include "flow/GameCfg.h"
 #include "flow/GameManager.h"
+#include "platform/AppFocus.h"
 #include "platform/Container.h"
 #include "platform/Errors.h"
 #include "platform/PrefsStore.h"
@@ -26,7 +27,25 @@ void UiManager::Init(const GameCfg& gameCfg, GameManager& gameManager) {
     _winScreen->Init(gameCfg._winCoefficients);
 }
 
-void UiManager::Awake() { InitBossBar(); }
+void UiManager::Awake() {
+    InitBossBar();
+    _pauseButton->onClick.AddListener([this] { PauseButtonOnClick(); });
+    AppFocus::Subscribe(this, [this](bool hasFocus) { OnFocusChanged(hasFocus); });
+    PauseScreen::ResetSwitchEffects();
+}
+
+void UiManager::OnDestroy() { AppFocus::Unsubscribe(this); }
+
+// --- Pause
+
+void UiManager::PauseButtonOnClick() { _pauseScreen->Open(_gameManager->TotalGameMoney()); }
+
+// A phone pauses a game that goes to the background. Only when the player could
+// press the pause button: not over a result screen, whose waits then run on.
+void UiManager::OnFocusChanged(bool hasFocus) {
+    if (hasFocus || !_pauseButton->gameObject().activeInHierarchy() || !_pauseButton->IsInteractable()) return;
+    PauseButtonOnClick();
+}
 
 // --- Panels and screens
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/HpPanel.h"
+#include "ui/PauseScreen.h"
 #include "ui/WinScreen.h"
 
 namespace sf {
@@ -29,6 +30,7 @@ public:
     Ref<GameObject> _diedScreen;          // the same
     Ref<WinScreen> _winScreen;
     Ref<sf::HpPanel> _hpPanel;
+    Ref<PauseScreen> _pauseScreen;        // opened by the pause button, and when the game loses focus
     Ref<ui::Button> _pauseButton;
     Ref<GameObject> _gamePanel;           // the panel shown while a level runs
     Ref<Animation> _hitScreen;            // the hit flash: its default clip
@@ -44,6 +46,7 @@ public:
         v("_diedScreen", _diedScreen);
         v("_winScreen", _winScreen);
         v("_hpPanel", _hpPanel);
+        v("_pauseScreen", _pauseScreen);
         v("_pauseButton", _pauseButton);
         v("_gamePanel", _gamePanel);
         v("_hitScreen", _hitScreen);
@@ -79,8 +82,11 @@ public:
 
     void Inject(Container& container) override;
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    void PauseButtonOnClick();
+    void OnFocusChanged(bool hasFocus);
     void InitBossBar();
     void OpenScreen(const Ref<GameObject>& screen, bool value);
     Routine DeactivateByTime(Ref<GameObject> toDeactive, float time);

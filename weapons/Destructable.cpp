@@ -5,6 +5,7 @@
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +53,7 @@ void Destructable::Destruct() {
 // already off, so the chain never comes back to it. The list is the query's own: a
 // chained blast runs its own query while this one walks its results.
 void Destructable::OnExplosion() {
+    Haptics::Pulse(1.f, 180);  // a blast is felt hardest
     const std::vector<Collider*> caught = Physics().OverlapSphere(transform().position(), explosionRadius);
     for (Collider* other : caught) Blast(*other);
     AddDestroyedParts();

@@ -23,6 +23,11 @@ bool AudioSource::isPlaying() const {
     return voice.IsPlaying();
 }
 
+float AudioSource::gain() const {
+    ApplyFields();
+    return voice.Volume();
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
@@ -42,7 +47,8 @@ void AudioSource::ApplyFields() const {
     KeepTime();
     if (voice.Clip() != clip.shared()) voice.SetClip(clip.shared());
     if (voice.Pitch() != pitch) voice.SetPitch(pitch);
-    if (voice.Volume() != volume) voice.SetVolume(volume);
+    const float target = mute ? 0.f : volume;
+    if (voice.Volume() != target) voice.SetVolume(target);
     if (voice.Loop() != loop) voice.SetLoop(loop);
 }
 

@@ -22,6 +22,7 @@ public:
     float volume = 1;
     bool loop = false;
     bool playOnAwake = true;
+    bool mute = false;  // silent while set, the clip playing on (the music switch)
 
     template <class V>
     void Visit(V& v) {
@@ -30,6 +31,7 @@ public:
         v("volume", volume);
         v("loop", loop);
         v("playOnAwake", playOnAwake);
+        v("mute", mute);
     }
 
     void Play();
@@ -38,6 +40,8 @@ public:
     void Stop();
     // True while the clip or a one-shot of this source sounds.
     bool isPlaying() const;
+    // The gain the voice plays at now: the volume, or 0 while muted.
+    float gain() const;
 
     void OnEnable() override;
     void OnDisable() override;

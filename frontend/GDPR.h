@@ -1,0 +1,42 @@
+#pragma once
+// The consent screen: the user reads the studio's terms of use and privacy policy in
+// the system's browser, then accepts. Accepting stores "GDPR_Accepted" = 1 and moves
+// on to build scene number 1 (the start screen). A user who accepted before does not
+// see the screen again: it moves on by itself when it opens.
+//
+// The three operations are bound to the screen's buttons in content. The pages are
+// the studio site's address (StudioSite) followed by "/terms" and "/privacy-policy",
+// handed to the platform's browser launch, which runs no shell.
+#include <string_view>
+
+#include "frontend/StudioSite.h"
+#include "platform/Component.h"
+
+namespace sf {
+
+class GDPR : public Component {
+    SF_COMPONENT(GDPR)
+public:
+    Asset<StudioSite> site;  // the studio's web site
+
+    template <class V>
+    void Visit(V& v) {
+        v("site", site);
+    }
+
+    void ShowTerms();
+    void ShowPolicy();
+    void OnAccept();
+    // Stores the consent and leaves for the next scene, once however often it is asked.
+    void ApplyGdpr();
+
+    void Awake() override;
+    bool InvokeOperation(std::string_view op) override;
+
+private:
+    void MoveOn();
+
+    bool leaving_ = false;  // the next scene is on its way
+};
+
+}  // namespace sf

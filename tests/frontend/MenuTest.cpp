@@ -1,0 +1,92 @@
+// The weapon menu: which models stand unlocked, a tap on a model stores its number and
+// opens the game scene 1.5 s later, and the taps it ignores.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "frontend/Menu.h"
+#include "frontend/SceneFlow.h"
+#include "platform/PrefsStore.h"
+#include "platform/ui/Text.h"
+
+namespace sf {
+namespace {
+
+class WeaponMenu : public test::SceneFlow {
+protected:
+    Menu& TheMenu() const { return Object("Menu").RequireComponent<Menu>(); }
+    Vec3 ModelAt(const char* name) const { return Object(name).transform().position(); }
+};
+
+struct UnlockCase {
+    const char* name;
+    std::optional<int> stored;  // "Player_Weapon_unlocked"; none: absent
+    int shown;                  // highest menu number shown as a model
+};
+
+class WeaponMenuUnlocks : public WeaponMenu, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(WeaponMenuUnlocks, ShowsTheUnlockedModelsAndPlaceholdersForTheRest) {
+    const UnlockCase c = GetParam();
+    if (c.stored) prefs().SetInt("Player_Weapon_unlocked", *c.stored);
+    Open("WeaponSelector");
+    const Menu& menu = TheMenu();
+    EXPECT_EQ(menu.Unlocked(), c.shown);
+    ASSERT_EQ(menu.weapons.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(menu.weapons[size_t(k)]->activeSelf(), k <= c.shown) << "model " << k;
+        EXPECT_EQ(menu.weapon_gosts[size_t(k)]->activeSelf(), k > c.shown) << "placeholder " << k;
+    }
+    EXPECT_TRUE(Log::Contains("Unlocked " + std::to_string(c.shown)));
+    EXPECT_EQ(prefs().HasKey("Player_Weapon_unlocked"), c.stored.has_value()) << "reading writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, WeaponMenuUnlocks,
+                         ::testing::Values(UnlockCase{"absent", std::nullopt, 0}, UnlockCase{"three", 3, 3},
+                                           UnlockCase{"seven", 7, 3}, UnlockCase{"minusOne", -1, 0}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(WeaponMenu, ATapOnTheSniperStoresThreeAndOpensTheGameSceneAfterOneAndAHalfSeconds) {
+    prefs().SetInt("Player_Weapon_unlocked", 3);
+    Open("WeaponSelector");
+    const Vec3 start = ModelAt("Sniper");
+    TapWorld(start);
+    ASSERT_TRUE(TheMenu().InAction());
+    EXPECT_EQ(prefs().GetInt("Player_Weapon", -1), 3);
+    // Later taps, on another model too, change nothing.
+    TapWorld(ModelAt("Gun"));
+    EXPECT_EQ(prefs().GetInt("Player_Weapon", -1), 3);
+    engine().Step(60);  // about 1.1 s after the choice
+    EXPECT_EQ(Active(), "WeaponSelector");
+    EXPECT_LT(math::Distance(ModelAt("Sniper"), Camera::main()->transform().position()),
+              math::Distance(start, Camera::main()->transform().position()))
+        << "the model glides to the camera";
+    EXPECT_TRUE(StepUntil([&] { return Active() == "SampleScene"; }, 30)) << "by 1.5 s";
+}
+
+TEST_F(WeaponMenu, TapsOnEmptySpaceOrALockedPlaceholderChooseNothing) {
+    Open("WeaponSelector");
+    TapWorld(ModelAt("SniperLocked"));
+    TapWorld({0, 20, 0});
+    EXPECT_FALSE(TheMenu().InAction());
+    EXPECT_FALSE(prefs().HasKey("Player_Weapon"));
+}
+
+// A widget over the models takes the tap for itself.
+TEST_F(WeaponMenu, ATapOverAnInterfaceElementChoosesNothing) {
+    prefs().SetInt("Player_Weapon_unlocked", 3);
+    Open("WeaponSelector");
+    Object("Canvas/Title").RequireComponent<ui::Text>().raycastTarget = true;
+    auto& title = Object("Canvas/Title").RequireComponent<ui::RectTransform>();
+    title.anchorMin = {0, 0};
+    title.anchorMax = {1, 1};
+    title.sizeDelta = {0, 0};
+    title.anchoredPosition = {0, 0};
+    engine().Step();
+    TapWorld(ModelAt("Gun"));
+    EXPECT_FALSE(TheMenu().InAction());
+    EXPECT_FALSE(prefs().HasKey("Player_Weapon"));
+}
+
+}  // namespace
+}  // namespace sf
