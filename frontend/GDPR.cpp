@@ -24,7 +24,11 @@ bool GDPR::InvokeOperation(std::string_view op) {
 }
 
 void GDPR::Awake() {
-    if (Prefs().GetInt(kAcceptedKey, 0) == 1) MoveOn();
+    if (Prefs().GetInt(kAcceptedKey, 0) == 1) {
+        MoveOn();
+        return;
+    }
+    if (_screen) _screen->SetActive(true);
 }
 
 // Whether the browser came up is not the screen's business: it stays either way.

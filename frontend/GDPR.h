@@ -2,7 +2,7 @@
 // The consent screen: the user reads the studio's terms of use and privacy policy in
 // the system's browser, then accepts. Accepting stores "GDPR_Accepted" = 1 and moves
 // on to build scene number 1 (the start screen). A user who accepted before does not
-// see the screen again: it moves on by itself when it opens.
+// see the screen again: it moves on by itself when it opens, before its widgets show.
 //
 // The three operations are bound to the screen's buttons in content. The pages are
 // the studio site's address (StudioSite) followed by "/terms" and "/privacy-policy",
@@ -17,11 +17,13 @@ namespace sf {
 class GDPR : public Component {
     SF_COMPONENT(GDPR)
 public:
-    Asset<StudioSite> site;  // the studio's web site
+    Asset<StudioSite> site;   // the studio's web site
+    Ref<GameObject> _screen;  // the screen's widgets, hidden until consent is asked for
 
     template <class V>
     void Visit(V& v) {
         v("site", site);
+        v("_screen", _screen);
     }
 
     void ShowTerms();

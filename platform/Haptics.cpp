@@ -13,7 +13,7 @@ namespace {
 
 struct HapticState {
     bool enabled = false;
-    bool looked = false;            // the device search has run since the last Shutdown
+    bool looked = false;            // the device search has run
     SDL_Haptic* device = nullptr;   // null: none found
     int pulses = 0;
     ~HapticState() {
@@ -57,15 +57,5 @@ void Haptics::Pulse(float strength, int milliseconds) {
 }
 
 int Haptics::PulseCount() { return State().pulses; }
-
-void Haptics::Shutdown() {
-    HapticState& s = State();
-    if (s.device) {
-        SDL_HapticClose(s.device);
-        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    }
-    s.device = nullptr;
-    s.looked = false;
-}
 
 }  // namespace sf

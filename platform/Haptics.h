@@ -17,8 +17,6 @@ public:
 
     // Pulses asked for while on, device or not: what the game asked the player to feel.
     static int PulseCount();
-    // Closes the device, if one was opened (the next pulse looks again).
-    static void Shutdown();
 };
 
 }  // namespace sf

@@ -8,6 +8,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
   echo "  $bin --headless --autoplay --levels 4 --seed 1 --report out/report.json"
   echo "  SDL_VIDEODRIVER=offscreen $bin --screenshot out/shot.png --frames 120 --scene GameScene"
   echo "Running a short headless game now:"
-  exec "$bin" --headless --frames 600 --seed 1 "$@"
+  exec "$bin" --headless --scene GameScene --frames 600 --seed 1 "$@"
 fi
 exec "$bin" "$@"

@@ -58,7 +58,8 @@ TEST_F(Consent, TwoAcceptsInOneFrameLoadTheStartScreenOnce) {
 
 TEST_F(Consent, AUserWhoAcceptedBeforeGoesStraightToTheStartScreen) {
     prefs().SetInt("GDPR_Accepted", 1);
-    Open("Consent");
+    ASSERT_TRUE(Scenes().LoadSceneNow("Consent"));
+    EXPECT_FALSE(Object("Canvas").activeSelf()) << "the screen never shows";
     engine().Step();
     EXPECT_EQ(Active(), "StartScreen");
 }

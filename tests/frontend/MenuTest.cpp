@@ -50,6 +50,7 @@ TEST_F(WeaponMenu, ATapOnTheSniperStoresThreeAndOpensTheGameSceneAfterOneAndAHal
     prefs().SetInt("Player_Weapon_unlocked", 3);
     Open("WeaponSelector");
     const Vec3 start = ModelAt("Sniper");
+    const Vec3 eye = Camera::main()->transform().position();
     TapWorld(start);
     ASSERT_TRUE(TheMenu().InAction());
     EXPECT_EQ(prefs().GetInt("Player_Weapon", -1), 3);
@@ -61,6 +62,7 @@ TEST_F(WeaponMenu, ATapOnTheSniperStoresThreeAndOpensTheGameSceneAfterOneAndAHal
     EXPECT_LT(math::Distance(ModelAt("Sniper"), Camera::main()->transform().position()),
               math::Distance(start, Camera::main()->transform().position()))
         << "the model glides to the camera";
+    EXPECT_LT(Camera::main()->transform().position().z, eye.z - 0.5f) << "the camera plays its way out";
     EXPECT_TRUE(StepUntil([&] { return Active() == "SampleScene"; }, 30)) << "by 1.5 s";
 }
 

@@ -8,10 +8,12 @@
 #include "frontend/SceneFlow.h"
 #include "platform/PrefsStore.h"
 #include "platform/audio/AudioSource.h"
+#include "persons/Enemy.h"
 #include "player/Player.h"
 #include "ui/PauseScreen.h"
 #include "ui/SwitchButton.h"
 #include "weapons/Bullet.h"
+#include "weapons/Destructable.h"
 
 namespace sf {
 namespace {
@@ -167,7 +169,7 @@ TEST_F(Pause, MusicSwitchMutesTheMusicUntilTheNextOpeningOfTheGameScene) {
     EXPECT_TRUE(Switch("Music").State());
 }
 
-TEST_F(Pause, VibrationSwitchTurnsPulsesOnForHitsUntilTheNextOpening) {
+TEST_F(Pause, VibrationSwitchTurnsPulsesOnForHitsKillsAndBlastsUntilTheNextOpening) {
     Player* player = Manager().Player();
     const int before = Haptics::PulseCount();
     player->HitFromEnemy({0, 0, 1});
@@ -177,7 +179,18 @@ TEST_F(Pause, VibrationSwitchTurnsPulsesOnForHitsUntilTheNextOpening) {
     EXPECT_TRUE(Haptics::Enabled());
     PressResume();
     player->HitFromEnemy({0, 0, 1});
-    EXPECT_EQ(Haptics::PulseCount(), before + 1);
+    EXPECT_EQ(Haptics::PulseCount(), before + 1) << "a hit";
+    Enemy* enemy = engine_scene().FindObjectOfType<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    enemy->Damaged(nullptr, {0, 0, 1}, false);
+    EXPECT_EQ(Haptics::PulseCount(), before + 2) << "a kill";
+    Destructable* barrel = nullptr;
+    for (Destructable* prop : engine_scene().FindObjectsOfType<Destructable>())
+        if (prop->explosive) barrel = prop;
+    ASSERT_NE(barrel, nullptr) << "level 1 has an explosive barrel";
+    const int beforeBlast = Haptics::PulseCount();
+    barrel->Destruct();
+    EXPECT_GT(Haptics::PulseCount(), beforeBlast) << "an explosion";
     Open("GameScene");
     EXPECT_FALSE(Haptics::Enabled());
 }
