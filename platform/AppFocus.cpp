@@ -43,13 +43,17 @@ void AppFocus::Raise(bool hasFocus) {
     FocusState& s = State();
     if (s.hasFocus == hasFocus) return;
     s.hasFocus = hasFocus;
-    // A copy: a listener may subscribe or unsubscribe while it runs.
-    std::vector<Entry> listeners = s.listeners;
-    for (Entry& e : listeners) {
-        bool stillThere = false;
-        for (const Entry& live : s.listeners) stillThere = stillThere || live.key == e.key;
-        if (stillThere && e.key) e.listener(hasFocus);
-    }
+    // By key, from a copy: a listener may subscribe or unsubscribe others while it runs,
+    // and one that has left is not called.
+    std::vector<const void*> keys;
+    for (const Entry& e : s.listeners) keys.push_back(e.key);
+    for (const void* key : keys)
+        for (const Entry& e : s.listeners)
+            if (e.key == key) {
+                Listener listener = e.listener;
+                listener(hasFocus);
+                break;
+            }
 }
 
 bool AppFocus::HasFocus() { return State().hasFocus; }

@@ -40,8 +40,8 @@ void UiManager::OnDestroy() { AppFocus::Unsubscribe(this); }
 
 void UiManager::PauseButtonOnClick() { _pauseScreen->Open(_gameManager->TotalGameMoney()); }
 
-// A phone pauses a game that goes to the background. Only when the player could
-// press the pause button: not over a result screen, whose waits then run on.
+// A phone pauses a game that goes to the background, as the pause button would: so
+// only while that button is there to press (not over the level-complete screen).
 void UiManager::OnFocusChanged(bool hasFocus) {
     if (hasFocus || !_pauseButton->gameObject().activeInHierarchy() || !_pauseButton->IsInteractable()) return;
     PauseButtonOnClick();

@@ -57,13 +57,13 @@ TEST_F(WeaponMenu, ATapOnTheSniperStoresThreeAndOpensTheGameSceneAfterOneAndAHal
     // Later taps, on another model too, change nothing.
     TapWorld(ModelAt("Gun"));
     EXPECT_EQ(prefs().GetInt("Player_Weapon", -1), 3);
-    engine().Step(60);  // about 1.1 s after the choice
-    EXPECT_EQ(Active(), "WeaponSelector");
+    engine().Step(84);  // 87 frames, 1.45 s, after the frame of the choice
+    EXPECT_EQ(Active(), "WeaponSelector") << "not before 1.5 s";
     EXPECT_LT(math::Distance(ModelAt("Sniper"), Camera::main()->transform().position()),
               math::Distance(start, Camera::main()->transform().position()))
         << "the model glides to the camera";
     EXPECT_LT(Camera::main()->transform().position().z, eye.z - 0.5f) << "the camera plays its way out";
-    EXPECT_TRUE(StepUntil([&] { return Active() == "SampleScene"; }, 30)) << "by 1.5 s";
+    EXPECT_TRUE(StepUntil([&] { return Active() == "SampleScene"; }, 6)) << "by 1.5 s";
 }
 
 TEST_F(WeaponMenu, TapsOnEmptySpaceOrALockedPlaceholderChooseNothing) {

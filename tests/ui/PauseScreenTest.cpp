@@ -39,8 +39,8 @@ protected:
         Open("GameScene");
     }
     PauseScreen& Screen() const { return Object("Hub/PauseScreen").RequireComponent<PauseScreen>(); }
-    GameManager& Manager() const { return *engine_scene().FindObjectOfType<GameManager>(); }
-    Scene& engine_scene() const { return game->engine->scene(); }
+    GameManager& Manager() const { return *TheScene().FindObjectOfType<GameManager>(); }
+    Scene& TheScene() const { return game->engine->scene(); }
     SwitchButton& Switch(const char* row) const {
         return Object(std::string("Hub/PauseScreen/") + row + "/Switch").RequireComponent<SwitchButton>();
     }
@@ -91,20 +91,20 @@ TEST_F(Pause, ATapWhilePausedReachesNothingBehindTheScreen) {
     // ...and none does behind the pause screen.
     PressPause();
     const Vec3 before = player->ShootDir();
-    const size_t bullets = engine_scene().FindObjectsOfType<Bullet>().size();
+    const size_t bullets = TheScene().FindObjectsOfType<Bullet>().size();
     for (Vec2 at : {Vec2{270, 480}, Vec2{100, 200}, Vec2{440, 800}}) {
         GetInput().QueueTap(at);
         engine().Step(2);
     }
     EXPECT_EQ(player->ShootDir(), before) << "the player saw a tap";
-    EXPECT_EQ(engine_scene().FindObjectsOfType<Bullet>().size(), bullets);
+    EXPECT_EQ(TheScene().FindObjectsOfType<Bullet>().size(), bullets);
     EXPECT_TRUE(Screen().IsOpen());
 }
 
 // What runs in the frame of the press may ask for another scale: the screen still
 // holds the game at 0 and resumes at what was asked for.
 TEST_F(Pause, AScaleSetInTheFrameOfThePressDoesNotRunTheGameBehindTheScreen) {
-    GameObject* setterObject = engine_scene().CreateObject("ScaleSetter");
+    GameObject* setterObject = TheScene().CreateObject("ScaleSetter");
     auto* setter = setterObject->AddComponent<ScaleSetter>();
     engine().Step();
     Time().timeScale = 0.15f;
@@ -180,12 +180,12 @@ TEST_F(Pause, VibrationSwitchTurnsPulsesOnForHitsKillsAndBlastsUntilTheNextOpeni
     PressResume();
     player->HitFromEnemy({0, 0, 1});
     EXPECT_EQ(Haptics::PulseCount(), before + 1) << "a hit";
-    Enemy* enemy = engine_scene().FindObjectOfType<Enemy>();
+    Enemy* enemy = TheScene().FindObjectOfType<Enemy>();
     ASSERT_NE(enemy, nullptr);
     enemy->Damaged(nullptr, {0, 0, 1}, false);
     EXPECT_EQ(Haptics::PulseCount(), before + 2) << "a kill";
     Destructable* barrel = nullptr;
-    for (Destructable* prop : engine_scene().FindObjectsOfType<Destructable>())
+    for (Destructable* prop : TheScene().FindObjectsOfType<Destructable>())
         if (prop->explosive) barrel = prop;
     ASSERT_NE(barrel, nullptr) << "level 1 has an explosive barrel";
     const int beforeBlast = Haptics::PulseCount();
