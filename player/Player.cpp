@@ -59,7 +59,16 @@ void Player::ResetRun() {
     dying = false;
     curLookTargetGo = runTarget;
     in_animation = false;
+    FindBoss();
+    ArmForRun();
     StartRoutine(RunPrepare());
+}
+
+// Every run starts with the chosen weapon and a full magazine, whatever the last run
+// spent, threw or picked up.
+void Player::ArmForRun() {
+    _weaponHolder->ArmForLevel(Manager().WeaponNum);
+    anim->SetBool(Ids().NoWeapon, false);
 }
 
 void Player::Stop() { speed = 0; }
@@ -85,7 +94,7 @@ void Player::Start() {
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(RunPrepare());
     SetBlur(false);
-    bossGo = FindWithTag("Boss");
+    FindBoss();
     in_animation = true;
 }
 

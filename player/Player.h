@@ -88,6 +88,7 @@ public:
     bool InAnimation() const { return in_animation; }
     bool Rescanning() const { return rescan; }
     bool CircleRun() const { return circleRun; }
+    GameObject* BossObject() const { return bossGo.get(); }
     GameObject* LookTarget() const { return curLookTargetGo.get(); }
     GameObject* RunTarget() const { return runTarget.get(); }
     Vec3 ShootDir() const { return shootDir; }
@@ -104,6 +105,7 @@ private:
 
     // Player.cpp
     Routine RunPrepare();
+    void ArmForRun();
     void Move(float dt);
     Vec3 LookPoint() const;
     void TurnTowards(Vec3 lookPoint, float dt);
@@ -123,9 +125,11 @@ private:
     Routine FinalAnimation(Ref<GameObject> ammoBox);
     void ReachEndPoint(Collider& volume);
     void ReachAmmoBox(GameObject& ammoBox);
+    Transform* ThrownWeaponsParent() const;
     // PlayerDamage.cpp
     Routine Dead(Vec3 bulletDir);
     // PlayerBoss.cpp
+    void FindBoss();
     Routine BossWait();
     Routine OpenPortal();
 
@@ -149,7 +153,11 @@ private:
     // A hit was reported as fatal and the death routine has not yet set `dead`.
     bool dying = false;
     sf::GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
-    Ref<GameObject> bossGo;
+    Ref<GameObject> bossGo;  // the level's object tagged "Boss", looked up for every run
+    // The finale runs once per run, however many times the boss reports its end.
+    bool bossFinale = false;
+    bool weaponUnlocked = false;
+    bool portalOpening = false;
     Ref<GameObject> runTarget;
     RoutineHandle _sloMoRoutine;
     Ref<Camera> mainCamera;
