@@ -89,7 +89,10 @@ void Player::Start() {
     camTr = &mainCamera->transform();
     curLookTargetGo = runTarget;
     rigidBodies.clear();
-    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) rigidBodies.emplace_back(body);
+    // The held weapon's body is the weapon's own: it leaves with a throw and goes with
+    // each new level's weapon, so it is not one of the character's bodies.
+    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>())
+        if (!body->transform().IsChildOf(&_weaponHolder->transform())) rigidBodies.emplace_back(body);
     _weaponHolder->Init(&*anim);
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(RunPrepare());

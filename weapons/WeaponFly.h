@@ -20,7 +20,7 @@ namespace sf {
 class WeaponFly : public Component {
     SF_COMPONENT(WeaponFly)
 public:
-    float speed = 20;     // strength of the throw's impulse
+    float speed = 20;     // the throw's impulse: the weapon leaves at speed / mass a second
     float lifeTime = 4;   // seconds of flight before a throw that met nothing goes
     Ref<ParticleSystem> collideEffect;
     Ref<Rigidbody> weaponBody;        // kinematic while held

@@ -73,8 +73,8 @@ TEST_P(WeaponShot, MakesItsBulletsAndSpendsOneAmmunitionEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerWeapons, WeaponShot,
-                         ::testing::Values(ShotCase{"gun", 1, false, 0, 8}, ShotCase{"shotgun", 4, false, 0.05f, 6},
-                                           ShotCase{"assault", 3, false, 0, 6}, ShotCase{"sniper", 1, true, 0, 5}),
+                         ::testing::Values(ShotCase{"gun", 1, false, 0, 12}, ShotCase{"shotgun", 4, false, 0.05f, 8},
+                                           ShotCase{"assault", 3, false, 0, 10}, ShotCase{"sniper", 1, true, 0, 8}),
                          [](const auto& tested) { return std::string(tested.param.weapon); });
 
 // A spent magazine says the weapon can no longer shoot, yet a call still fires (an
