@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "flow/LevelController.h"
+#include "flow/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
 #include "platform/animation/Animator.h"
@@ -24,6 +26,21 @@ constexpr float kPortalDelay = 1;
 constexpr float kPortalSpeed = 3;
 }  // namespace
 
+// Every run looks the boss up again: a boss level reached by playing on, or played
+// again after a death, has a boss of its own. The level built before is only removed
+// at the end of this frame, so its boss, still in the scene, does not count.
+void Player::FindBoss() {
+    bossGo = nullptr;
+    bossFinale = false;
+    weaponUnlocked = false;
+    portalOpening = false;
+    for (GameObject* boss : FindGameObjectsWithTag("Boss")) {
+        if (boss->destroyRequested()) continue;
+        bossGo = boss;
+        return;
+    }
+}
+
 // While the speed is 0 the per-frame step does nothing, so the character only turns
 // to the boss once the circle run starts.
 Routine Player::BossWait() {
@@ -40,15 +57,21 @@ Routine Player::BossWait() {
 }
 
 // The boss destroys itself right after; the per-frame step then idles (no look
-// target) until the portal is placed.
+// target) until the portal is placed. A second report of the same end changes nothing.
 void Player::BossDestroyed() {
+    if (bossFinale) return;
+    bossFinale = true;
     anim->SetTrigger(Ids().Destroyed);
     in_animation = true;
     dropWeaponEffect->SetActive(true);
 }
 
-// An empty slot (the weapon was thrown before the boss fell) still unlocks the next one.
+// An empty slot (the weapon was thrown before the boss fell) still unlocks the next
+// one. One beaten boss unlocks one weapon: the event does nothing outside a finale or
+// a second time in it.
 void Player::HideWeapon() {
+    if (!bossFinale || weaponUnlocked) return;
+    weaponUnlocked = true;
     speed = 0;
     Transform& slot = _weaponHolder->transform();
     if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
@@ -61,13 +84,18 @@ void Player::HideWeapon() {
 }
 
 void Player::ShowWeapon() {
+    if (!weaponUnlocked || portalOpening) return;
+    portalOpening = true;
     anim->SetInteger(Ids().WeaponAnimationNum, Manager().WeaponNum);
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(OpenPortal());
 }
 
+// The portal is authored on the character; it is let go first, or it would keep its
+// distance as the character walks to it.
 Routine Player::OpenPortal() {
     co_await WaitForSeconds(kPortalDelay);
+    portalEffect->transform().SetParent(nullptr, true);
     portalEffect->transform().SetPosition(transform().position() + kPortalOffset);
     portalEffect->SetActive(true);
     curLookTargetGo = portalEffect;

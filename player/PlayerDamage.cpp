@@ -19,15 +19,16 @@ constexpr float kSettleTime = 0.2f;
 }  // namespace
 
 // One attempt ends in exactly one died flow: from the fatal hit on, hits are
-// ignored, also in the moment before the death routine sets `dead`. In a level with
-// a boss every hit turns the character's direction of travel around.
+// ignored, also in the moment before the death routine sets `dead`. While circling a
+// boss every hit turns the circling around; on the straight run to the arena a hit
+// leaves the direction alone (turning it would run the character backwards).
 void Player::HitFromEnemy(Vec3 bulletDir) {
     if (dead || dying) return;
     if (Manager().HitIn()) {
         dying = true;
         StartRoutine(Dead(bulletDir));
     }
-    if (bossGo) speed = -speed;
+    if (bossGo && circleRun) speed = -speed;
 }
 
 Routine Player::Dead(Vec3 bulletDir) {
