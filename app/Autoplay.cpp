@@ -31,6 +31,8 @@ constexpr int kLiveTargetLayer = 10;
 constexpr int kRetapFrames = 20;
 // Taps at the boss come a little quicker: it is big and does not go down in one.
 constexpr int kBossTapFrames = 16;
+// A weapon lying in the level is tapped once it is this close ahead (camera depth).
+constexpr float kPickUpReach = 9;
 constexpr const char* kMenuScene = "WeaponSelector";
 constexpr const char* kGameScene = "GameScene";
 
@@ -46,6 +48,7 @@ void AutoplayBot::AfterLateUpdate() {
 void AutoplayBot::Aim(GameManager& gm) {
     if (cooldown_ > 0) --cooldown_;
     Player* player = gm.Player();
+    if (player && PickUpOnTheRun(gm, *player)) return;
     GameObject* target = player ? player->LookTarget() : nullptr;
     bool live = target && target->layer == kLiveTargetLayer && target->activeInHierarchy();
     if (!InSlowMotion() || !live) {
@@ -92,6 +95,26 @@ void AutoplayBot::FightBoss(Player& player) {
     GetInput().QueueTap({p.x, p.y});
     ++taps_;
     cooldown_ = kBossTapFrames;
+}
+
+bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
+    const void* level = gm.LevelsManager() ? gm.LevelsManager()->BuiltLevel() : nullptr;
+    if (level != pickUpsLevel_) {
+        pickUpsLevel_ = level;
+        pickUps_.clear();
+        for (GameObject* item : FindGameObjectsWithTag("InteractiveWeapon")) pickUps_.emplace_back(item);
+    }
+    if (player.CircleRun() || player.InAnimation() || player.speed == 0 || player.IsDead() || cooldown_ > 0) return false;
+    if (player.WeaponHolder()->transform().childCount() > 0) return false;
+    GameObject* item = PickUpInView(player);
+    Camera* cam = Camera::main();
+    if (!item || !cam) return false;
+    const Vec3 p = cam->WorldToScreenPoint(item->transform().position());
+    if (p.z > kPickUpReach) return false;
+    GetInput().QueueTap({p.x, p.y});
+    ++taps_;
+    cooldown_ = kRetapFrames;
+    return true;
 }
 
 // The nearest spare weapon on screen that a tap's ray would reach.

@@ -48,6 +48,10 @@ private:
     // a spare weapon in view. Rockets are shot by Aim, as the scan picks them.
     void FightBoss(Player& player);
     GameObject* PickUpInView(Player& player);
+    // With empty hands on the run (a spent weapon thrown): tap the nearest weapon lying
+    // in view within reach of a tap. True when it tapped.
+    bool PickUpOnTheRun(GameManager& gm, Player& player);
+    const void* pickUpsLevel_ = nullptr;      // the level pickUps_ were looked up in, compared only
     Ref<GameManager> gm_;  // found once, not searched for every frame
     GameObject* target_ = nullptr;  // the look target being aimed at, compared only
     int seenFrames_ = 0;
@@ -55,7 +59,7 @@ private:
     int taps_ = 0;
     Ref<GameObject> bossGo_;                  // the boss being fought, compared only
     Ref<GameObject> bossBox_;                 // its critical hit box, looked up once per boss
-    std::vector<Ref<GameObject>> pickUps_;    // the arena's spare weapons, looked up once per boss
+    std::vector<Ref<GameObject>> pickUps_;    // the weapons lying in the level, looked up once per level or boss
     std::vector<AttemptRecord> attempts_;
 };
 
