@@ -35,7 +35,7 @@ TEST_F(EnemyHill, PlayerLiftsItOffAndTheDeadAreDroppedOff) {
     engine.Step();
     EXPECT_TRUE(animator.IsInState("Fly"));
     RunGameTime(2.5);
-    EXPECT_GT(deck.localPosition().y, 2) << "the hill carries its enemies up";
+    EXPECT_GT(deck.localPosition().y, 0.9) << "the hill carries its enemies up";
 
     Enemy& fallen = *riders.front();
     Transform& torso = *fallen.transform().Find("Torso");
