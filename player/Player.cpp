@@ -52,6 +52,7 @@ void Player::SetEndPosition(Transform* endPosition) {
 }
 
 void Player::ResetRun() {
+    MendBody();
     transform().SetRotation(math::Identity());
     speed = kRunSpeed;
     rescan = true;
@@ -93,6 +94,7 @@ void Player::Start() {
     // each new level's weapon, so it is not one of the character's bodies.
     for (Rigidbody* body : GetComponentsInChildren<Rigidbody>())
         if (!body->transform().IsChildOf(&_weaponHolder->transform())) rigidBodies.emplace_back(body);
+    KeepStandingPose();
     _weaponHolder->Init(&*anim);
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(RunPrepare());

@@ -25,6 +25,7 @@
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/WeaponHolder.h"
+#include "weapons/PoseSetSrl.h"
 
 namespace sf {
 
@@ -128,6 +129,8 @@ private:
     Transform* ThrownWeaponsParent() const;
     // PlayerDamage.cpp
     Routine Dead(Vec3 bulletDir);
+    void KeepStandingPose();
+    void MendBody();
     // PlayerBoss.cpp
     void FindBoss();
     Routine BossWait();
@@ -143,6 +146,7 @@ private:
     Ref<GameObject> dropWeaponEffect;
     Ref<GameObject> portalEffect;
     std::vector<Ref<Rigidbody>> rigidBodies;  // the root's own first, then the ragdoll's
+    PoseSetSrl standingPose{"Standing"};       // the ragdoll's limbs as the character starts
     Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
     Ref<GameObject> curLookTargetGo;          // what the body turns towards
     Ref<Transform> camTr;                     // origin of every scan and aim ray

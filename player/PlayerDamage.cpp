@@ -49,6 +49,22 @@ Routine Player::Dead(Vec3 bulletDir) {
     Time().timeScale = 1;
 }
 
+// The limbs as the character stands at its first start; the ragdoll is put back into
+// this pose before every later run.
+void Player::KeepStandingPose() {
+    standingPose.Elements.clear();
+    for (Ref<Rigidbody>& part : rigidBodies)
+        if (&part->transform() != &transform()) standingPose.Add(transform(), part->transform());
+}
+
+// A death leaves the bodies limp and scattered; the next run's start-up must find the
+// character standing, or it topples while it waits to run.
+void Player::MendBody() {
+    for (Ref<Rigidbody>& part : rigidBodies) part->isKinematic = true;
+    gameObject().RequireComponent<Rigidbody>().isKinematic = true;
+    standingPose.ApplyTo(transform());
+}
+
 Rigidbody* Player::ActivateRigidbody(GameObject& go) {
     Rigidbody& body = go.RequireComponent<Rigidbody>();
     body.isKinematic = false;
