@@ -97,6 +97,9 @@ Routine Player::OpenPortal() {
     co_await WaitForSeconds(kPortalDelay);
     portalEffect->transform().SetParent(nullptr, true);
     portalEffect->transform().SetPosition(transform().position() + kPortalOffset);
+    Vec3 facing = transform().position() - portalEffect->transform().position();
+    facing.y = 0;
+    portalEffect->transform().SetRotation(math::LookRotation(facing));
     portalEffect->SetActive(true);
     curLookTargetGo = portalEffect;
     runTarget = portalEffect;
