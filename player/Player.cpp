@@ -60,7 +60,7 @@ void Player::ResetRun() {
     dying = false;
     curLookTargetGo = runTarget;
     in_animation = false;
-    FindBoss();
+    PrepareArena();
     ArmForRun();
     StartRoutine(RunPrepare());
 }
@@ -99,7 +99,7 @@ void Player::Start() {
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(RunPrepare());
     SetBlur(false);
-    FindBoss();
+    PrepareArena();
     in_animation = true;
 }
 

@@ -132,7 +132,7 @@ private:
     void KeepStandingPose();
     void MendBody();
     // PlayerBoss.cpp
-    void FindBoss();
+    void PrepareArena();
     Routine BossWait();
     Routine OpenPortal();
 
@@ -153,7 +153,7 @@ private:
     bool rescan = true;
     bool dead = false;
     bool in_animation = false;  // a scripted move: no scan, no taps
-    bool circleRun = false;     // in the boss arena; never cleared
+    bool circleRun = false;     // in the boss arena; cleared for the next run
     // A hit was reported as fatal and the death routine has not yet set `dead`.
     bool dying = false;
     sf::GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
@@ -162,6 +162,7 @@ private:
     bool bossFinale = false;
     bool weaponUnlocked = false;
     bool portalOpening = false;
+    float runFov = 0;  // the camera's own field of view, for runs outside the arena (0: not read yet)
     Ref<GameObject> runTarget;
     RoutineHandle _sloMoRoutine;
     Ref<Camera> mainCamera;

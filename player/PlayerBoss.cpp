@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
 #include "platform/animation/Animator.h"
+#include "platform/graphics/Camera.h"
 #include "player/Player.h"
 #include "player/PlayerAnimIds.h"
 #include "player/WeaponHolder.h"
@@ -26,10 +27,18 @@ constexpr float kPortalDelay = 1;
 constexpr float kPortalSpeed = 3;
 }  // namespace
 
-// Every run looks the boss up again: a boss level reached by playing on, or played
-// again after a death, has a boss of its own. The level built before is only removed
-// at the end of this frame, so its boss, still in the scene, does not count.
-void Player::FindBoss() {
+// Every run starts on the straight, with the camera's own field of view, and looks
+// the boss up again: a boss level played again after a death has a boss of its own,
+// and its run enters the arena through "BossTrigger" again instead of circling from
+// the start point (outside the arena's walls, at the full run speed). The level
+// built before is only removed at the end of this frame, so its boss, still in the
+// scene, does not count.
+void Player::PrepareArena() {
+    circleRun = false;
+    if (mainCamera) {
+        if (runFov == 0) runFov = mainCamera->fieldOfView;
+        else mainCamera->fieldOfView = runFov;
+    }
     bossGo = nullptr;
     bossFinale = false;
     weaponUnlocked = false;

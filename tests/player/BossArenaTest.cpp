@@ -101,11 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Unlocks, BossUnlock,
                          ::testing::Values(UnlockCase{"FirstBoss", 0, 1, 1, 1}, UnlockCase{"AllUnlocked", 3, 4, 3, 3}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-// Played again after a death, the level has a boss of its own: the character circles
-// it instead of freezing on the old one, which went with the old level.
-TEST_F(BossArena, TheBossIsLookedUpForEveryRun) {
+// Played again after a death in the circle run, the level has a boss of its own, and
+// the run goes the way of the first: straight to the arena, in, and round the new boss
+// (not frozen on the old one, which went with the old level).
+TEST_F(BossArena, ARunAfterADeathFindsItsOwnBossAndEntersTheArenaAgain) {
     Open("player/boss_arena.json");
-    RunGameTime(2);
+    ASSERT_TRUE(EnterArena());
+    ASSERT_TRUE(StepUntil([&] { return player().speed == 1; }, 600));
+    RunGameTime(1);
+    const float fov = Camera::main()->fieldOfView;
     Ref<GameObject> first = player().BossObject();
     ASSERT_TRUE(first);
     for (int hit = 0; hit < 3; ++hit) player().HitFromEnemy(Vec3(0));
@@ -113,6 +117,13 @@ TEST_F(BossArena, TheBossIsLookedUpForEveryRun) {
     ASSERT_TRUE(player().BossObject());
     EXPECT_FALSE(player().BossObject()->destroyRequested());
     EXPECT_TRUE(player().BossObject()->transform().IsChildOf(&manager().LevelsManager()->BuiltLevel()->transform()));
+    EXPECT_FALSE(player().CircleRun());
+    EXPECT_LT(Camera::main()->fieldOfView, fov) << "the arena's wider view is not kept";
+    ASSERT_TRUE(StepUntil([&] { return player().speed == 3; }, 300));
+    RunGameTime(1);
+    EXPECT_NEAR(player().transform().position().x, 0, 1e-4f) << "on the straight";
+    ASSERT_TRUE(EnterArena());
+    EXPECT_NEAR(player().transform().position().z, 7, 0.5f) << "at the arena's entrance";
 }
 
 // A hit on the straight run to the arena leaves the run alone; in the circle run it
