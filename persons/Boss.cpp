@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "weapons/BossRocket.h"
 
 namespace sf {
 
@@ -73,6 +74,8 @@ void Boss::Fire() {
     Transform* level = &Manager().LevelsManager()->BuiltLevel()->transform();
     GameObject* rocket = Instantiate(&*rocketBullet, launcher.position() + kLaunchBack, launcher.rotation(), level);
     rocket->SetActive(true);
+    std::erase_if(launched, [](const Ref<BossRocket>& r) { return !r; });
+    launched.emplace_back(rocket->GetComponent<BossRocket>());
 }
 
 // The hit that takes the health below zero leaves the boss standing; the next one of
@@ -96,6 +99,8 @@ void Boss::BossExplode() {
     Transform* level = &Manager().LevelsManager()->BuiltLevel()->transform();
     Instantiate(*explodeEffect, transform().position() + kExplosionLift, math::Identity(), level);
     Player().BossDestroyed();
+    for (Ref<BossRocket>& rocket : launched)
+        if (rocket) rocket->Explode();
     Destroy(&gameObject());
 }
 

@@ -4,7 +4,8 @@
 // (each critical hit also flashes its glowing material). It fires a rocket at the
 // player every 8 s, the first after 15 s, turning towards the player for the 2 s
 // before each shot. The hit that takes its health below zero leaves it standing; the
-// next one blows it up: an explosion, the player told, the boss removed.
+// next one blows it up: an explosion, the player told, the boss removed, and its
+// rockets still in the air go off with it (the finale is not cut short by one).
 //
 // It is a person tagged "Enemy", so the level hands it the game controller with the
 // enemies; the object the player circles (tagged "Boss") is another object of its
@@ -19,6 +20,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/ui/Image.h"
+#include "weapons/BossRocket.h"
 
 namespace sf {
 
@@ -62,6 +64,7 @@ private:
     bool isAiming = false;
     float reloadTimer = 15;       // seconds of game time until the next rocket
     Ref<GameObject> rocketBullet;  // inactive, at the launcher: template and launch pose
+    std::vector<Ref<BossRocket>> launched;  // its rockets; those still flying go off with it
     Asset<Template> explodeEffect;
     Ref<ParticleSystem> landingFX;
     Asset<Material> animMaterial;  // shared: every renderer using it flashes

@@ -108,6 +108,16 @@ TEST_F(BossFight, CriticalHitsFlashTheGlowAndLeaveItsColour) {
     EXPECT_EQ(glow.GetColor(Material::kEmissionColor), normal);
 }
 
+// Rockets still in the air when the boss explodes go off with it and hit nobody.
+TEST_F(BossFight, ItsRocketsGoOffWithIt) {
+    ASSERT_TRUE(StepUntil([&] { return !FindGameObjectsWithTag("Rocket").empty(); }, 1000));
+    Ref<GameObject> rocket = FindGameObjectsWithTag("Rocket").front();
+    Strike("Reactor", 35);
+    engine.Step();
+    EXPECT_FALSE(rocket);
+    EXPECT_EQ(manager().healthNum, 3);
+}
+
 // A shotgun's pellets can all land in the boss's last frame: one explosion, one end
 // of the fight, and after the finale exactly one more weapon unlocked.
 TEST_F(BossFight, ManyBlowsInTheLastFrameUnlockOnce) {
