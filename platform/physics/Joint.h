@@ -8,8 +8,8 @@
 //
 // A velocity solver lets a hard blow on a light limb (a head shot) swing it far round
 // its joint within one step; after each step a body pulled further than
-// `projectionDistance` from its joint is put back at it, the way a ragdoll never
-// comes apart.
+// `projectionDistance` from its joint is put back at it, so a ragdoll never comes
+// apart.
 //
 // Linked bodies never collide with each other. The link holds while either body
 // switches between kinematic and dynamic (the physics world makes the Bullet link
