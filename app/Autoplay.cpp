@@ -81,8 +81,6 @@ void AutoplayBot::FightBoss(Player& player) {
         Transform* root = boss->transform().parent();
         for (HitTarget* box : (root ? root->gameObject() : *boss).GetComponentsInChildren<HitTarget>())
             if (box->isCritical && !bossBox_) bossBox_ = &box->gameObject();
-        pickUps_.clear();
-        for (GameObject* item : FindGameObjectsWithTag("InteractiveWeapon")) pickUps_.emplace_back(item);
     }
     if (cooldown_ > 0 || !bossBox_) return;
     Camera* cam = Camera::main();

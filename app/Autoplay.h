@@ -59,7 +59,7 @@ private:
     int taps_ = 0;
     Ref<GameObject> bossGo_;                  // the boss being fought, compared only
     Ref<GameObject> bossBox_;                 // its critical hit box, looked up once per boss
-    std::vector<Ref<GameObject>> pickUps_;    // the weapons lying in the level, looked up once per level or boss
+    std::vector<Ref<GameObject>> pickUps_;    // the weapons lying in the level, looked up once per level
     std::vector<AttemptRecord> attempts_;
 };
 
