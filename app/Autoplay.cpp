@@ -17,7 +17,9 @@
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "player/Player.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "ui/UiManager.h"
+#include "weapons/HitTarget.h"
 
 namespace sf::app {
 
@@ -27,6 +29,12 @@ namespace {
 constexpr int kLiveTargetLayer = 10;
 // A second tap on the same target waits this many frames (the first may have missed).
 constexpr int kRetapFrames = 20;
+// Taps at the boss come a little quicker: it is big and does not go down in one.
+constexpr int kBossTapFrames = 16;
+// A weapon lying in the level is tapped once it is this close ahead (camera depth).
+constexpr float kPickUpReach = 9;
+constexpr const char* kMenuScene = "WeaponSelector";
+constexpr const char* kGameScene = "GameScene";
 
 bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; }
 
@@ -40,11 +48,13 @@ void AutoplayBot::AfterLateUpdate() {
 void AutoplayBot::Aim(GameManager& gm) {
     if (cooldown_ > 0) --cooldown_;
     Player* player = gm.Player();
+    if (player && PickUpOnTheRun(gm, *player)) return;
     GameObject* target = player ? player->LookTarget() : nullptr;
     bool live = target && target->layer == kLiveTargetLayer && target->activeInHierarchy();
     if (!InSlowMotion() || !live) {
         target_ = nullptr;
         seenFrames_ = 0;
+        if (player) FightBoss(*player);
         return;
     }
     if (target != target_) {
@@ -62,6 +72,69 @@ void AutoplayBot::Aim(GameManager& gm) {
     cooldown_ = kRetapFrames;
 }
 
+void AutoplayBot::FightBoss(Player& player) {
+    GameObject* boss = player.BossObject();
+    if (!player.CircleRun() || !boss || player.InAnimation() || player.speed == 0 || player.IsDead()) return;
+    if (boss != bossGo_.get()) {
+        bossGo_ = boss;
+        bossBox_ = nullptr;
+        Transform* root = boss->transform().parent();
+        for (HitTarget* box : (root ? root->gameObject() : *boss).GetComponentsInChildren<HitTarget>())
+            if (box->isCritical && !bossBox_) bossBox_ = &box->gameObject();
+    }
+    if (cooldown_ > 0 || !bossBox_) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    const bool emptyHands = player.WeaponHolder()->transform().childCount() == 0;
+    GameObject* aim = emptyHands ? PickUpInView(player) : bossBox_.get();
+    if (!aim) return;
+    const Vec3 p = cam->WorldToScreenPoint(aim->transform().position());
+    if (p.z <= 0) return;
+    GetInput().QueueTap({p.x, p.y});
+    ++taps_;
+    cooldown_ = kBossTapFrames;
+}
+
+bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
+    const void* level = gm.LevelsManager() ? gm.LevelsManager()->BuiltLevel() : nullptr;
+    if (level != pickUpsLevel_) {
+        pickUpsLevel_ = level;
+        pickUps_.clear();
+        for (GameObject* item : FindGameObjectsWithTag("InteractiveWeapon")) pickUps_.emplace_back(item);
+    }
+    if (player.CircleRun() || player.InAnimation() || player.speed == 0 || player.IsDead() || cooldown_ > 0) return false;
+    if (player.WeaponHolder()->transform().childCount() > 0) return false;
+    GameObject* item = PickUpInView(player);
+    Camera* cam = Camera::main();
+    if (!item || !cam) return false;
+    const Vec3 p = cam->WorldToScreenPoint(item->transform().position());
+    if (p.z > kPickUpReach) return false;
+    GetInput().QueueTap({p.x, p.y});
+    ++taps_;
+    cooldown_ = kRetapFrames;
+    return true;
+}
+
+// The nearest spare weapon on screen that a tap's ray would reach.
+GameObject* AutoplayBot::PickUpInView(Player&) {
+    Camera* cam = Camera::main();
+    GameObject* best = nullptr;
+    float bestDistance = 1e9f;
+    for (Ref<GameObject>& item : pickUps_) {
+        if (!item || !item->activeInHierarchy()) continue;
+        const Vec3 p = cam->WorldToScreenPoint(item->transform().position());
+        if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > cam->pixelWidth() || p.y > cam->pixelHeight()) continue;
+        RaycastHit hit;
+        const CameraRay ray = cam->ScreenPointToRay({p.x, p.y, 0});
+        if (!Physics().Raycast(ray.origin, ray.direction, hit, 100) || &hit.collider->gameObject() != item.get()) continue;
+        if (p.z < bestDistance) {
+            bestDistance = p.z;
+            best = item.get();
+        }
+    }
+    return best;
+}
+
 namespace {
 
 // Watches the game controller and the hub and writes down each level attempt: its
@@ -71,7 +144,11 @@ public:
     explicit AttemptWatcher(AutoplayBot& bot) : bot_(bot) {}
 
     void AfterFrame() {
-        if (!gm_) gm_ = FindObjectOfType<GameManager>();
+        if (!gm_) {
+            // A new game scene (after the weapon menu) starts its levels afresh.
+            gm_ = FindObjectOfType<GameManager>();
+            level_ = nullptr;
+        }
         GameManager* gm = gm_.get();
         if (!gm || !gm->LevelsManager()) return;
         LevelController* level = gm->LevelsManager()->BuiltLevel();
@@ -79,9 +156,10 @@ public:
             level_ = level;
             levelIndex_ = gm->LevelsManager()->CurrentLevel();
             recorded_ = false;
+            boss_ = gm->Player() && gm->Player()->BossObject();
         }
         if (!level || recorded_) return;
-        std::string outcome = OpenScreen(*gm);
+        std::string outcome = LeftThroughPortal() ? "won" : OpenScreen(*gm);
         if (outcome.empty()) return;
         AttemptRecord r;
         r.level = levelIndex_;
@@ -94,11 +172,23 @@ public:
             r.money = outcome == "won" ? s->TotalLevelMoney() : 0;
         }
         r.health = gm->healthNum;
+        r.boss = boss_;
         bot_.Record(r);
         recorded_ = true;
+        // The weapon menu's play button would open the game scene again; the bot
+        // presses it at once.
+        if (outcome == "won" && boss_) Scenes().LoadScene(kGameScene);
     }
 
 private:
+    // The portal asked for the weapon menu since the last look.
+    bool LeftThroughPortal() {
+        SceneManager* scenes = Engine::Get().FindSystem<SceneManager>();
+        if (!scenes || scenes->SceneRequests() == requestsSeen_) return false;
+        requestsSeen_ = scenes->SceneRequests();
+        return scenes->LastRequestedScene() == kMenuScene;
+    }
+
     // "won", "lost" or "died" when that result screen is showing, else empty.
     std::string OpenScreen(GameManager& gm) {
         if (!ui_) ui_ = FindObjectOfType<UiManager>();
@@ -120,6 +210,8 @@ private:
     LevelController* level_ = nullptr;  // compared only
     int levelIndex_ = 0;
     bool recorded_ = false;
+    bool boss_ = false;
+    int requestsSeen_ = 0;
 };
 
 }  // namespace
@@ -132,7 +224,7 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
         won += a.outcome == "won";
         list.push_back({{"level", a.level}, {"outcome", a.outcome}, {"kills", a.kills}, {"headShots", a.headShots},
                         {"propsDestroyed", a.propsDestroyed}, {"hostagesSaved", a.hostagesSaved},
-                        {"money", a.money}, {"health", a.health}});
+                        {"money", a.money}, {"health", a.health}, {"boss", a.boss}});
     }
     nlohmann::json doc = {
         {"seed", seed},

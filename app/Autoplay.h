@@ -15,6 +15,7 @@
 #include "app/Headless.h"
 #include "platform/Engine.h"
 #include "flow/GameManager.h"
+#include "player/Player.h"
 
 namespace sf::app {
 
@@ -24,6 +25,7 @@ struct AttemptRecord {
     int kills = 0, headShots = 0, propsDestroyed = 0, hostagesSaved = 0;
     int money = 0;            // the level's money (0 unless won)
     int health = 0;           // at the end
+    bool boss = false;        // the level had a boss; won means the portal was reached
 };
 
 // Runs as a service of the engine: after each frame's steps it looks at the player
@@ -42,11 +44,22 @@ public:
 
 private:
     void Aim(GameManager& gm);
+    // In the boss arena: shoot the boss's critical box, and with empty hands pick up
+    // a spare weapon in view. Rockets are shot by Aim, as the scan picks them.
+    void FightBoss(Player& player);
+    GameObject* PickUpInView(Player& player);
+    // With empty hands on the run (a spent weapon thrown): tap the nearest weapon lying
+    // in view within reach of a tap. True when it tapped.
+    bool PickUpOnTheRun(GameManager& gm, Player& player);
+    const void* pickUpsLevel_ = nullptr;      // the level pickUps_ were looked up in, compared only
     Ref<GameManager> gm_;  // found once, not searched for every frame
     GameObject* target_ = nullptr;  // the look target being aimed at, compared only
     int seenFrames_ = 0;
     int cooldown_ = 0;
     int taps_ = 0;
+    Ref<GameObject> bossGo_;                  // the boss being fought, compared only
+    Ref<GameObject> bossBox_;                 // its critical hit box, looked up once per boss
+    std::vector<Ref<GameObject>> pickUps_;    // the weapons lying in the level, looked up once per level
     std::vector<AttemptRecord> attempts_;
 };
 

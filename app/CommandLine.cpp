@@ -26,7 +26,7 @@ const char* UsageText() {
            "  --frames N              stop after N frames\n"
            "  --seed S                seed of the random numbers (same seed, same run)\n"
            "  --taps FILE             headless: scripted taps [{\"frame\":30,\"x\":270,\"y\":480}]\n"
-           "  --autoplay              headless: a bot plays the levels\n"
+           "  --autoplay              headless: a bot plays the levels (with --screenshot: in the picture)\n"
            "  --levels N              autoplay: how many level attempts (default 12)\n"
            "  --report FILE           autoplay: write a JSON report\n"
            "  --screenshot FILE       render offscreen and write a PNG after the frames\n"
@@ -103,7 +103,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             return false;
         }
     }
-    if (o.autoplay) o.headless = true;
+    // With a screenshot the bot plays in the offscreen window, so the picture shows it.
+    if (o.autoplay && o.screenshotPath.empty()) o.headless = true;
     if ((o.autoplay || !o.reportPath.empty()) && !o.autoplay) {
         error = "--report needs --autoplay";
         return false;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/DevOverlay.h"
 #include "app/GameEngine.h"
 #include "app/Headless.h"
@@ -164,6 +165,7 @@ int RunWindow(const Options& o) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             result = 2;
         }
+        if (o.autoplay) engine.AddSystem<AutoplayBot>();
         if (result == 0 && !o.tapsPath.empty()) {
             std::string tapError;
             if (!LoadScriptedTaps(engine, o.tapsPath, tapError)) {

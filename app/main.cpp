@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     if (!options.assetsRoot.empty()) sf::AssetDatabase::SetRoot(options.assetsRoot);
     if (options.validate) return RunValidate();
-    if (options.autoplay) return RunAutoplay(options);
+    if (options.autoplay && options.screenshotPath.empty()) return RunAutoplay(options);
     if (options.headless) return RunHeadless(options);
     return RunWindow(options);
 }

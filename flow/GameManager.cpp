@@ -109,6 +109,7 @@ void GameManager::SetReward() {
 
 void GameManager::CreateLevel() {
     levelComing = false;
+    levelEnded = false;
     LevelController* level = _levelsManager->BuildCurrentLevel();
     sf::Player& runner = ThePlayer();
     runner.SetStartPosition(level->StartPoint()->position());
@@ -120,6 +121,7 @@ void GameManager::CreateLevel() {
 }
 
 bool GameManager::HitIn() {
+    if (levelEnded) return false;
     --healthNum;
     SetResourcesText();
     Ui().HitScreenPlay();
@@ -129,12 +131,15 @@ bool GameManager::HitIn() {
 }
 
 void GameManager::DiedOnLevel() {
+    levelEnded = true;
     StopPlayer();
     OpenDiedScreen();
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
 }
 
 void GameManager::LoseOnLevel() {
+    if (levelEnded) return;
+    levelEnded = true;
     StopPlayer();
     OpenLooseScreen();
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
@@ -167,6 +172,8 @@ Routine GameManager::OpenLoseScreenLater() {
 // The purse is stored before the result screen opens, so the screen shows it with this
 // level's money; the level index moves on only after the screen has its numbers.
 void GameManager::WinLevel() {
+    if (levelEnded) return;
+    levelEnded = true;
     StopPlayer();
     SetReward();
     sf::LevelStatistic& statistic = *_levelsManager->LevelStatistic();
@@ -178,7 +185,12 @@ void GameManager::WinLevel() {
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
 }
 
-void GameManager::GoToMenu() { Scenes().LoadScene(SceneNames::WeaponSelector); }
+void GameManager::GoToMenu() {
+    if (levelEnded) return;
+    levelEnded = true;
+    _levelsManager->IncreaseCurrentLevelNumber();
+    Scenes().LoadScene(SceneNames::WeaponSelector);
+}
 
 // Once a transition has closed the screens and lit the boss bar, the level follows
 // within a second; a button pressed on a closing screen then changes nothing, so the

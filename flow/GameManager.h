@@ -45,11 +45,14 @@ public:
     // One enemy bullet hit the player: true when it was the fatal one, after the
     // died flow has started.
     bool HitIn();
+    bool LevelEnded() const { return levelEnded; }
     // A hostage was hit.
     void LoseOnLevel();
     // The player reached the level's end.
     void WinLevel();
-    // The player entered the portal of a boss level.
+    // The player entered the portal of a boss level: the boss is beaten, so the
+    // level counts as played and the next opening of the game scene goes on from
+    // the level after it.
     void GoToMenu();
     // A point of health (up to 3, at least 2) and the ammunition kept for the next level.
     void SetReward();
@@ -95,6 +98,11 @@ private:
     RoutineHandle _loadLevelRoutine;                     // the pending level transition
     // The transition has closed the screens and will build the level within a second.
     bool levelComing = false;
+    // The level was won, lost or died in, or left through the portal: until the next
+    // level is built, further ends and hits are ignored (a hostage hit after a win
+    // would open a second screen, delete what the reward stored and count the boss
+    // bar twice).
+    bool levelEnded = false;
 };
 
 }  // namespace sf

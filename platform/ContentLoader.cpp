@@ -548,4 +548,20 @@ bool ContentLoader::ApplyFields(Component& c, const json& fields, const std::str
     return errors.size() == before;
 }
 
+bool ContentLoader::ApplyRecordFields(RecordAccess& record, const json& fields, const std::string& file,
+                                      std::vector<ContentError>& errors) {
+    size_t before = errors.size();
+    if (!fields.is_object()) {
+        errors.push_back({file, "", "expected an object, got " + TypeNameOf(fields)});
+        return false;
+    }
+    Scene scratch;
+    FileContext ctx{file, scratch, errors, {}, {}};
+    JsonReader reader(ctx, fields, "");
+    record.VisitFields(reader);
+    reader.ReportUnknown({});
+    if (!ctx.refs.empty()) ctx.Error("", "references cannot be set outside a scene or template file");
+    return errors.size() == before;
+}
+
 }  // namespace sf

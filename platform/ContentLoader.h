@@ -43,6 +43,15 @@ public:
     // Applies JSON field values to an existing component (overrides, tools, tests).
     static bool ApplyFields(Component& c, const nlohmann::json& fields, const std::string& file,
                             std::vector<ContentError>& errors);
+    // Reads a plain record (a struct with its own Visit) from JSON, the same strict way.
+    static bool ApplyRecordFields(RecordAccess& record, const nlohmann::json& fields, const std::string& file,
+                                  std::vector<ContentError>& errors);
+    template <class T>
+    static bool ReadRecord(T& record, const nlohmann::json& fields, const std::string& file,
+                           std::vector<ContentError>& errors) {
+        detail::StructAccess<T> access(record);
+        return ApplyRecordFields(access, fields, file, errors);
+    }
     // Builds objects from in-memory JSON (tests and tools); `file` only names errors.
     static bool LoadSceneJson(const nlohmann::json& doc, const std::string& file, Scene& out,
                               std::vector<ContentError>& errors);

@@ -33,6 +33,8 @@ SceneManager::~SceneManager() = default;
 // --- Requests
 
 void SceneManager::LoadScene(const std::string& name) {
+    lastRequested_ = name;
+    ++requests_;
     std::string error;
     auto scene = Find(name, error);
     Queue(scene, error);

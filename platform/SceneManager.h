@@ -43,6 +43,11 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int number);
 
     const std::string& ActiveSceneName() const;
+    // The last scene asked for by name with LoadScene, found or not, and how many such
+    // requests there were: tools and tests see a request even when the scene is not
+    // in the build list.
+    const std::string& LastRequestedScene() const { return lastRequested_; }
+    int SceneRequests() const { return requests_; }
     // The build list, read on first use and again when the assets folder changes.
     // Null (with the errors logged) when it cannot be read.
     const BuildList* Builds();
@@ -76,6 +81,8 @@ private:
     std::unique_ptr<LoadJob> pending_;
     bool endOfFrameScheduled_ = false;
     std::unique_ptr<Container> container_;
+    std::string lastRequested_;
+    int requests_ = 0;
 };
 
 // The engine's scene manager; a ConfigurationError when none was added.

@@ -52,6 +52,7 @@ void Player::SetEndPosition(Transform* endPosition) {
 }
 
 void Player::ResetRun() {
+    MendBody();
     transform().SetRotation(math::Identity());
     speed = kRunSpeed;
     rescan = true;
@@ -59,7 +60,16 @@ void Player::ResetRun() {
     dying = false;
     curLookTargetGo = runTarget;
     in_animation = false;
+    PrepareArena();
+    ArmForRun();
     StartRoutine(RunPrepare());
+}
+
+// Every run starts with the chosen weapon and a full magazine, whatever the last run
+// spent, threw or picked up.
+void Player::ArmForRun() {
+    _weaponHolder->ArmForLevel(Manager().WeaponNum);
+    anim->SetBool(Ids().NoWeapon, false);
 }
 
 void Player::Stop() { speed = 0; }
@@ -80,12 +90,16 @@ void Player::Start() {
     camTr = &mainCamera->transform();
     curLookTargetGo = runTarget;
     rigidBodies.clear();
-    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) rigidBodies.emplace_back(body);
+    // The held weapon's body is the weapon's own: it leaves with a throw and goes with
+    // each new level's weapon, so it is not one of the character's bodies.
+    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>())
+        if (!body->transform().IsChildOf(&_weaponHolder->transform())) rigidBodies.emplace_back(body);
+    KeepStandingPose();
     _weaponHolder->Init(&*anim);
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(RunPrepare());
     SetBlur(false);
-    bossGo = FindWithTag("Boss");
+    PrepareArena();
     in_animation = true;
 }
 

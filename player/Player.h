@@ -25,6 +25,7 @@
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/WeaponHolder.h"
+#include "weapons/PoseSetSrl.h"
 
 namespace sf {
 
@@ -88,6 +89,7 @@ public:
     bool InAnimation() const { return in_animation; }
     bool Rescanning() const { return rescan; }
     bool CircleRun() const { return circleRun; }
+    GameObject* BossObject() const { return bossGo.get(); }
     GameObject* LookTarget() const { return curLookTargetGo.get(); }
     GameObject* RunTarget() const { return runTarget.get(); }
     Vec3 ShootDir() const { return shootDir; }
@@ -104,6 +106,7 @@ private:
 
     // Player.cpp
     Routine RunPrepare();
+    void ArmForRun();
     void Move(float dt);
     Vec3 LookPoint() const;
     void TurnTowards(Vec3 lookPoint, float dt);
@@ -123,9 +126,13 @@ private:
     Routine FinalAnimation(Ref<GameObject> ammoBox);
     void ReachEndPoint(Collider& volume);
     void ReachAmmoBox(GameObject& ammoBox);
+    Transform* ThrownWeaponsParent() const;
     // PlayerDamage.cpp
     Routine Dead(Vec3 bulletDir);
+    void KeepStandingPose();
+    void MendBody();
     // PlayerBoss.cpp
+    void PrepareArena();
     Routine BossWait();
     Routine OpenPortal();
 
@@ -139,17 +146,23 @@ private:
     Ref<GameObject> dropWeaponEffect;
     Ref<GameObject> portalEffect;
     std::vector<Ref<Rigidbody>> rigidBodies;  // the root's own first, then the ragdoll's
+    PoseSetSrl standingPose{"Standing"};       // the ragdoll's limbs as the character starts
     Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
     Ref<GameObject> curLookTargetGo;          // what the body turns towards
     Ref<Transform> camTr;                     // origin of every scan and aim ray
     bool rescan = true;
     bool dead = false;
     bool in_animation = false;  // a scripted move: no scan, no taps
-    bool circleRun = false;     // in the boss arena; never cleared
+    bool circleRun = false;     // in the boss arena; cleared for the next run
     // A hit was reported as fatal and the death routine has not yet set `dead`.
     bool dying = false;
     sf::GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
-    Ref<GameObject> bossGo;
+    Ref<GameObject> bossGo;  // the level's object tagged "Boss", looked up for every run
+    // The finale runs once per run, however many times the boss reports its end.
+    bool bossFinale = false;
+    bool weaponUnlocked = false;
+    bool portalOpening = false;
+    float runFov = 0;  // the camera's own field of view, for runs outside the arena (0: not read yet)
     Ref<GameObject> runTarget;
     RoutineHandle _sloMoRoutine;
     Ref<Camera> mainCamera;

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "flow/GameManager.h"
+#include "flow/LevelController.h"
+#include "flow/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
 #include "platform/animation/Animator.h"
+#include "platform/graphics/Camera.h"
 #include "player/Player.h"
 #include "player/PlayerAnimIds.h"
 #include "player/WeaponHolder.h"
@@ -24,6 +27,29 @@ constexpr float kPortalDelay = 1;
 constexpr float kPortalSpeed = 3;
 }  // namespace
 
+// Every run starts on the straight, with the camera's own field of view, and looks
+// the boss up again: a boss level played again after a death has a boss of its own,
+// and its run enters the arena through "BossTrigger" again instead of circling from
+// the start point (outside the arena's walls, at the full run speed). The level
+// built before is only removed at the end of this frame, so its boss, still in the
+// scene, does not count.
+void Player::PrepareArena() {
+    circleRun = false;
+    if (mainCamera) {
+        if (runFov == 0) runFov = mainCamera->fieldOfView;
+        else mainCamera->fieldOfView = runFov;
+    }
+    bossGo = nullptr;
+    bossFinale = false;
+    weaponUnlocked = false;
+    portalOpening = false;
+    for (GameObject* boss : FindGameObjectsWithTag("Boss")) {
+        if (boss->destroyRequested()) continue;
+        bossGo = boss;
+        return;
+    }
+}
+
 // While the speed is 0 the per-frame step does nothing, so the character only turns
 // to the boss once the circle run starts.
 Routine Player::BossWait() {
@@ -40,15 +66,21 @@ Routine Player::BossWait() {
 }
 
 // The boss destroys itself right after; the per-frame step then idles (no look
-// target) until the portal is placed.
+// target) until the portal is placed. A second report of the same end changes nothing.
 void Player::BossDestroyed() {
+    if (bossFinale) return;
+    bossFinale = true;
     anim->SetTrigger(Ids().Destroyed);
     in_animation = true;
     dropWeaponEffect->SetActive(true);
 }
 
-// An empty slot (the weapon was thrown before the boss fell) still unlocks the next one.
+// An empty slot (the weapon was thrown before the boss fell) still unlocks the next
+// one. One beaten boss unlocks one weapon: the event does nothing outside a finale or
+// a second time in it.
 void Player::HideWeapon() {
+    if (!bossFinale || weaponUnlocked) return;
+    weaponUnlocked = true;
     speed = 0;
     Transform& slot = _weaponHolder->transform();
     if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
@@ -61,14 +93,22 @@ void Player::HideWeapon() {
 }
 
 void Player::ShowWeapon() {
+    if (!weaponUnlocked || portalOpening) return;
+    portalOpening = true;
     anim->SetInteger(Ids().WeaponAnimationNum, Manager().WeaponNum);
     _weaponHolder->GetWeapon(Manager().WeaponNum);
     StartRoutine(OpenPortal());
 }
 
+// The portal is authored on the character; it is let go first, or it would keep its
+// distance as the character walks to it.
 Routine Player::OpenPortal() {
     co_await WaitForSeconds(kPortalDelay);
+    portalEffect->transform().SetParent(nullptr, true);
     portalEffect->transform().SetPosition(transform().position() + kPortalOffset);
+    Vec3 facing = transform().position() - portalEffect->transform().position();
+    facing.y = 0;
+    portalEffect->transform().SetRotation(math::LookRotation(facing));
     portalEffect->SetActive(true);
     curLookTargetGo = portalEffect;
     runTarget = portalEffect;

@@ -20,8 +20,9 @@ constexpr float kSettleTime = 0.2f;
 }  // namespace
 
 // One attempt ends in exactly one died flow: from the fatal hit on, hits are
-// ignored, also in the moment before the death routine sets `dead`. In a level with
-// a boss every hit turns the character's direction of travel around.
+// ignored, also in the moment before the death routine sets `dead`. While circling a
+// boss every hit turns the circling around; on the straight run to the arena a hit
+// leaves the direction alone (turning it would run the character backwards).
 void Player::HitFromEnemy(Vec3 bulletDir) {
     if (dead || dying) return;
     Haptics::Pulse(0.7f, 120);  // every hit is felt, the fatal one too
@@ -29,7 +30,7 @@ void Player::HitFromEnemy(Vec3 bulletDir) {
         dying = true;
         StartRoutine(Dead(bulletDir));
     }
-    if (bossGo) speed = -speed;
+    if (bossGo && circleRun) speed = -speed;
 }
 
 Routine Player::Dead(Vec3 bulletDir) {
@@ -48,6 +49,22 @@ Routine Player::Dead(Vec3 bulletDir) {
     root.AddForce(bulletDir * kRootPush, ForceMode::Impulse);
     co_await WaitForSeconds(kSettleTime);
     Time().timeScale = 1;
+}
+
+// The limbs as the character stands at its first start; the ragdoll is put back into
+// this pose before every later run.
+void Player::KeepStandingPose() {
+    standingPose.Elements.clear();
+    for (Ref<Rigidbody>& part : rigidBodies)
+        if (&part->transform() != &transform()) standingPose.Add(transform(), part->transform());
+}
+
+// A death leaves the bodies limp and scattered; the next run's start-up must find the
+// character standing, or it topples while it waits to run.
+void Player::MendBody() {
+    for (Ref<Rigidbody>& part : rigidBodies) part->isKinematic = true;
+    gameObject().RequireComponent<Rigidbody>().isKinematic = true;
+    standingPose.ApplyTo(transform());
 }
 
 Rigidbody* Player::ActivateRigidbody(GameObject& go) {

@@ -3,6 +3,8 @@
 // the character neither scans nor reads taps; all waits count game time, so slow
 // motion stretches them.
 #include "flow/GameManager.h"
+#include "flow/LevelController.h"
+#include "flow/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/animation/Animation.h"
@@ -122,10 +124,17 @@ Routine Player::Throw(Vec3 toPoint) {
     in_animation = true;
     anim->CrossFade(kThrowState, 0);
     co_await WaitForSeconds(kThrowWindup);
-    _weaponHolder->ThrowWeapon(toPoint);
+    _weaponHolder->ThrowWeapon(toPoint, ThrownWeaponsParent());
     co_await WaitForSeconds(kThrowRecover);
     anim->SetBool(Ids().NoWeapon, true);
     in_animation = false;
+}
+
+// A thrown weapon lies in the level it was thrown in and goes with it.
+Transform* Player::ThrownWeaponsParent() const {
+    sf::LevelsManager* levels = _gameManager ? _gameManager->LevelsManager() : nullptr;
+    LevelController* level = levels ? levels->BuiltLevel() : nullptr;
+    return level ? &level->transform() : nullptr;
 }
 
 // The character stays stopped with `in_animation` set until the next run.

@@ -38,19 +38,34 @@ void WeaponHolder::GetWeapon(int wType) {
         GameObject* copy = Instantiate(*weaponTemplates[size_t(wType)], transform().position(),
                                        transform().rotation(), &transform());
         _weapon = &copy->RequireComponent<BaseWeapon>();
+        _weapon->SetHeldByPlayer(true);
         _weapon->BulletCreated.Subscribe(this, [this] { WeaponOnBulletCreated(); });
     }
     if (_weapon) _playerAnim->SetInteger(kWeaponAnimationNum, _weapon->GetWeaponAnimationNum());
+}
+
+// The old weapon leaves the slot at once, not at the end of the frame, so the new one
+// is made now.
+void WeaponHolder::ArmForLevel(int wType) {
+    while (transform().childCount() > 0) {
+        Transform& held = *transform().GetChild(0);
+        held.SetParent(nullptr, true);
+        Destroy(&held.gameObject());
+    }
+    if (_weapon) _weapon->BulletCreated.Unsubscribe(this);
+    _weapon = nullptr;
+    GetWeapon(wType);
 }
 
 bool WeaponHolder::CanShoot() const { return _weapon && _armedWeapon != kNoWeapon && _weapon->CanShoot(); }
 
 void WeaponHolder::Shoot(Vec3 shootPoint) { _weapon->Shoot(shootPoint); }
 
-void WeaponHolder::ThrowWeapon(Vec3 throwToPoint) {
+void WeaponHolder::ThrowWeapon(Vec3 throwToPoint, Transform* level) {
     BaseWeapon* weapon = _weapon.get();
     if (_armedWeapon != kNoWeapon && weapon) {
-        weapon->transform().SetParent(nullptr, true);
+        weapon->transform().SetParent(level, true);
+        weapon->SetHeldByPlayer(false);
         if (WeaponFly* fly = weapon->GetComponent<WeaponFly>()) fly->WeaponThrow(throwToPoint);
     } else {
         Log::Write("No weapon in hands!");

@@ -6,6 +6,10 @@
 // weapon kind and "Shoot" plays the shot for every bullet the weapon makes. The slot
 // holds at most one weapon, as its only child; the child count is how the player
 // tells empty hands from full ones.
+//
+// Only the weapon in the slot is the player's: the slot marks it so that it alone
+// keeps the stored ammunition count. A spent magazine leaves the weapon in hand
+// until a tap throws it; each new level arms the chosen weapon afresh.
 #include <vector>
 
 #include "platform/Assets.h"
@@ -33,10 +37,15 @@ public:
     // Makes weapon `wType` in an empty slot; a full slot keeps its weapon, a number
     // outside the list (kNoWeapon) only marks what was asked for.
     void GetWeapon(int wType);
+    // A new level's weapon: whatever the hands hold (a spent weapon, one picked up)
+    // goes, and weapon `wType` comes with a full magazine.
+    void ArmForLevel(int wType);
     bool CanShoot() const;
     void Shoot(Vec3 shootPoint);
     // Lets the weapon go towards the point (it flies if it can) and empties the slot.
-    void ThrowWeapon(Vec3 throwToPoint);
+    // The weapon then belongs to `level` (kept in its world pose), so it goes when the
+    // level goes; without one it stays at the top of the scene.
+    void ThrowWeapon(Vec3 throwToPoint, Transform* level = nullptr);
     void WeaponOnBulletCreated();
 
     // The weapon in hand, or null (none made yet, thrown, or destroyed).

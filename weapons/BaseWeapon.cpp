@@ -8,17 +8,22 @@
 
 namespace sf {
 
+void BaseWeapon::Awake() { shotsLeft = _magazineSize; }
+
 void BaseWeapon::Start() {
-    _ammoCount = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, _ammoCount);
+    if (heldByPlayer) _ammoCount = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, _ammoCount);
 }
 
+// A shot spends one round of the magazine however many bullets it makes; a spent
+// magazine still fires when asked (an enemy never asks CanShoot).
 void BaseWeapon::Shoot(Vec3) {
+    if (shotsLeft > 0) --shotsLeft;
     if (!_shotTime) StartRoutine(ShotTimer(ShotTimeDelay()));
 }
 
 void BaseWeapon::SetAmmoCount(int value) {
     _ammoCount = value;
-    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Ammo, value);
+    if (heldByPlayer) PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Ammo, value);
 }
 
 Vec3 BaseWeapon::MuzzlePoint() const { return _fireEffect->transform().position(); }

@@ -1,10 +1,16 @@
 #pragma once
 // What every firearm shares, the player's and the enemies' alike: the ammunition
-// count (kept in the one preference "Player_Ammo", whoever holds the weapon), the
-// muzzle effect and sound, the making of bullets and the BulletCreated notification.
-// The kinds differ only in how one shot is made. Whoever holds a weapon calls Shoot
-// with the world point to aim at; the weapon never refuses, even with no ammunition
-// left (the count just goes below zero).
+// count, the magazine, the muzzle effect and sound, the making of bullets and the
+// BulletCreated notification. The kinds differ only in how one shot is made. Whoever
+// holds a weapon calls Shoot with the world point to aim at; the weapon never refuses,
+// even with no ammunition left (the count just goes below zero).
+//
+// The ammunition count is the player's: only a weapon in the player's hands reads and
+// writes the preference "Player_Ammo", so an enemy's shot never changes the player's
+// store. The magazine is what empties the hands: a weapon holds `_magazineSize` shots
+// per hold (0: it never runs dry), and once they are spent CanShoot is false, which
+// turns the player's next tap into a throw. It is never saved: every new copy of a
+// weapon (a new level, a weapon picked up) starts full.
 #include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/Template.h"
@@ -23,6 +29,7 @@ public:
     template <class V>
     void Visit(V& v) {
         v("_ammoCount", _ammoCount);
+        v("_magazineSize", _magazineSize);
         v("_fireEffect", _fireEffect);
         v("_bulletTemplate", _bulletTemplate);
         v("_fireAudio", _fireAudio);
@@ -34,11 +41,18 @@ public:
     virtual int GetWeaponAnimationNum() const = 0;
     // Fires at `shootPoint`. Each kind calls this first, then makes its bullets.
     virtual void Shoot(Vec3 shootPoint);
-    bool CanShoot() const { return true; }
+    // False once the magazine is spent; a weapon without a magazine can always shoot.
+    bool CanShoot() const { return _magazineSize <= 0 || shotsLeft > 0; }
+    int MagazineSize() const { return _magazineSize; }
+    int ShotsLeft() const { return shotsLeft; }
 
     int AmmoCount() const { return _ammoCount; }
-    // Also stores the count as "Player_Ammo".
+    // In the player's hands it also stores the count as "Player_Ammo".
     void SetAmmoCount(int value);
+    // The player's weapon slot marks the weapon it makes before the weapon starts, and
+    // unmarks it when it lets the weapon go.
+    void SetHeldByPlayer(bool held) { heldByPlayer = held; }
+    bool HeldByPlayer() const { return heldByPlayer; }
 
     // One bullet from the muzzle, aimed at `shootPoint`.
     GameObject* InstantiateBullet(Vec3 shootPoint);
@@ -48,6 +62,7 @@ public:
     bool ShotTime() const { return _shotTime; }
     Vec3 MuzzlePoint() const;
 
+    void Awake() override;
     void Start() override;
 
 protected:
@@ -58,6 +73,9 @@ protected:
     Asset<Template> _bulletTemplate;
     Ref<AudioSource> _fireAudio;
     bool _shotTime = false;
+    int _magazineSize = 0;      // shots per hold; 0: no magazine
+    int shotsLeft = 0;          // filled when the copy is made
+    bool heldByPlayer = false;  // reads and writes "Player_Ammo" only then
 };
 
 }  // namespace sf

@@ -9,6 +9,7 @@
 #include "weapons/BossRocket.h"
 #include "weapons/Destructable.h"
 #include "weapons/HitTarget.h"
+#include "weapons/SweptRay.h"
 
 namespace sf {
 
@@ -16,6 +17,7 @@ SF_REGISTER_COMPONENT(Bullet)
 
 namespace {
 constexpr float kLookAhead = 1.2f;
+constexpr float kInside = 1e-3f;  // past a surface, into the collider just hit
 }  // namespace
 
 // An expired bullet still finishes this frame's flight: destruction takes effect at
@@ -23,15 +25,25 @@ constexpr float kLookAhead = 1.2f;
 void Bullet::Update() {
     if (impact) return;
     if (lifeTime < 0) Destroy(&gameObject());
+    if (!sweepHeld) sweepFrom = transform().position();
     transform().Translate(transform().forward() * (speed * Time().deltaTime));
     if (checkCollision) CheckHit();
     lifeTime -= Time().deltaTime;
 }
 
+// The ray covers the whole way flown since the last look, so a long frame cannot
+// carry the bullet past a head. A passing bullet's next look starts just inside what
+// it hit (a ray leaves the collider it starts in behind) and spans the frames it did
+// not look, so nothing behind the first body is skipped either.
 void Bullet::CheckHit() {
     RaycastHit hit;
-    if (!Physics().Raycast(transform().position(), transform().forward(), hit, kLookAhead)) return;
-    if (!bulletPass) {
+    const Vec3 forward = transform().forward();
+    sweepHeld = false;
+    if (!SweptRay::Cast(sweepFrom, transform().position(), forward, kLookAhead, hit)) return;
+    if (bulletPass) {
+        sweepFrom = hit.point + forward * kInside;
+        sweepHeld = true;
+    } else {
         impact = true;
         transform().SetPosition(hit.point);
         speed = 0;

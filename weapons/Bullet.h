@@ -1,12 +1,13 @@
 #pragma once
 // The projectile of every weapon, the player's and the enemies' alike. It flies
-// straight along its own forward axis, looks 1.2 units ahead with a ray after each
-// frame's move, and hands what it meets to the receiver the collider's tag names: a
-// person's hit box, the player, a breakable prop, a boss rocket, or an obstacle. A
-// bullet does not know who fired it; the receivers decide what a hit means.
+// straight along its own forward axis, looks with a ray over the stretch each frame
+// moved it and 1.2 units beyond (SweptRay), and hands what it meets to the receiver
+// the collider's tag names: a person's hit box, the player, a breakable prop, a boss
+// rocket, or an obstacle. A bullet does not know who fired it; the receivers decide
+// what a hit means.
 //
-// Moving by setting the position and looking ahead with one short ray is the whole
-// cost of a bullet: no physics body, no per-frame search.
+// Moving by setting the position and looking ahead with one ray is the whole cost of
+// a bullet: no physics body, no per-frame search.
 #include "platform/Component.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -56,6 +57,8 @@ private:
     Asset<AudioClip> wallHitSound;
     bool checkCollision = true;
     bool impact = false;  // stopped at a hit
+    Vec3 sweepFrom{0, 0, 0};  // where the next look-ahead ray starts
+    bool sweepHeld = false;   // keep sweepFrom: a passing bullet looks from its last hit
 };
 
 }  // namespace sf

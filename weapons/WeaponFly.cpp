@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/HitTarget.h"
+#include "weapons/SweptRay.h"
 
 namespace sf {
 
@@ -20,6 +21,8 @@ constexpr float kLookAhead = 0.5f;
 void WeaponFly::WeaponThrow(Vec3 toPoint) {
     flyDir = toPoint + math::Up * kAimLift - transform().position();
     impact = false;
+    lookFrom = transform().position();
+    flightTime = 0;
     weaponBody->isKinematic = false;
     weaponBody->interpolation = RigidbodyInterpolation::Interpolate;
     weaponBody->AddForce(math::Normalized(flyDir) * speed, ForceMode::Impulse);
@@ -28,15 +31,24 @@ void WeaponFly::WeaponThrow(Vec3 toPoint) {
 
 // The sound follows the time scale even while the weapon is held.
 void WeaponFly::Update() {
-    if (!impact) CheckContact();
+    if (!impact) Fly();
     audioS->pitch = Time().timeScale;
+}
+
+void WeaponFly::Fly() {
+    CheckContact();
+    if (impact) return;
+    flightTime += Time().deltaTime;
+    if (flightTime >= lifeTime) Destroy(&gameObject());
 }
 
 // The ray keeps the throw's direction however the weapon spins and falls; only the
 // first contact counts.
 void WeaponFly::CheckContact() {
     RaycastHit hit;
-    if (!Physics().Raycast(transform().position(), flyDir, hit, kLookAhead)) return;
+    const Vec3 from = lookFrom;
+    lookFrom = transform().position();
+    if (!SweptRay::Cast(from, lookFrom, flyDir, kLookAhead, hit)) return;
     impact = true;
     weaponCollider->SetEnabled(true);
     if (hit.collider->CompareTag("HitBox")) {

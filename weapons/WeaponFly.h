@@ -3,6 +3,11 @@
 // flying at the tapped point, and its first contact (a short ray along the throw's
 // direction) strikes a person's hit box like a bullet, or just sounds against
 // anything else. After that it lies in the level as an ordinary physics object.
+//
+// The look covers the whole way the weapon fell since the last frame (SweptRay), so a
+// long frame cannot carry it through a head. A throw that meets nothing (into the sky,
+// off the edge of the level) is removed once `lifeTime` seconds of flight have passed
+// instead of falling for ever.
 #include "platform/Component.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -15,7 +20,8 @@ namespace sf {
 class WeaponFly : public Component {
     SF_COMPONENT(WeaponFly)
 public:
-    float speed = 20;  // strength of the throw's impulse
+    float speed = 20;     // the throw's impulse: the weapon leaves at speed / mass a second
+    float lifeTime = 4;   // seconds of flight before a throw that met nothing goes
     Ref<ParticleSystem> collideEffect;
     Ref<Rigidbody> weaponBody;        // kinematic while held
     Ref<Collider> weaponCollider;     // off while held; on from the first contact
@@ -32,6 +38,7 @@ public:
         v("audioS", audioS);
         v("bodyHitSound", bodyHitSound);
         v("wallHitSound", wallHitSound);
+        v("lifeTime", lifeTime);
     }
 
     void WeaponThrow(Vec3 toPoint);
@@ -40,10 +47,13 @@ public:
     void Update() override;
 
 private:
+    void Fly();
     void CheckContact();
 
     bool impact = true;  // not in flight: held, or landed
     Vec3 flyDir{0, 0, 0};
+    Vec3 lookFrom{0, 0, 0};  // where the weapon was at the last look
+    float flightTime = 0;
 };
 
 }  // namespace sf

@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
 #include "flow/ConfigsInstaller.h"
+#include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 
 namespace sf {
@@ -24,14 +25,22 @@ TEST(Autoplay, WinsEveryLevelWithoutHandlerErrors) {
     auto result = app::PlayAttempts(*game->engine, int(levels * 2));
     ASSERT_EQ(result.attempts.size(), levels * 2) << "every attempt ends within its time";
     std::map<int, int> wins;
+    int bossWins = 0;
     for (auto& a : result.attempts) {
         if (a.outcome == "won") {
             ++wins[a.level];
+            // A beaten boss pays nothing: it unlocks a weapon and leaves by the portal.
+            if (a.boss) {
+                ++bossWins;
+                continue;
+            }
             EXPECT_GT(a.kills, 0) << "level " << a.level;
             EXPECT_GT(a.money, 0) << "level " << a.level;
         }
     }
     for (size_t i = 0; i < levels; ++i) EXPECT_GE(wins[int(i)], 1) << "level " << i << " never won";
+    EXPECT_GE(bossWins, 1) << "the list has a boss level";
+    EXPECT_GE(Prefs().GetInt("Player_Weapon_unlocked", 0), 1) << "the save keeps the unlock";
     EXPECT_EQ(result.handlerErrors, 0);
 }
 
@@ -44,7 +53,7 @@ TEST(Autoplay, ReportHasTheFieldsToolsRead) {
     auto doc = nlohmann::json::parse(app::AutoplayReportJson({a}, {0.5, 0.9, 2.0}, 0, 7));
     ASSERT_EQ(doc["attempts"].size(), 1u);
     const auto& r = doc["attempts"][0];
-    for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health"})
+    for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health", "boss"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["outcome"], "died");
     EXPECT_EQ(doc["frameMs"]["p99"], 0.9);

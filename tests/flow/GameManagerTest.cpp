@@ -233,14 +233,63 @@ TEST_F(GameManagerTest, ReplayPressedAgainOnAClosingScreenChangesNothing) {
     EXPECT_FALSE(Active("LoseScreen"));
 }
 
+// The boss is beaten when the portal is reached: the next opening of the game scene
+// goes on from the level after it, and a second entry asks for nothing more.
 TEST_F(GameManagerTest, ThePortalLeavesForTheWeaponMenu) {
+    store->SetInt("CurrentLevel", 1);
     Open();
-    engine.AddSystem<SceneManager>();
+    auto& scenes = engine.AddSystem<SceneManager>();
     AssetDatabase::SetRoot(std::string(SLOWFIRE_SOURCE_DIR) + "/tests/fixtures/flow");
     gm->GoToMenu();
+    gm->GoToMenu();
+    EXPECT_EQ(scenes.SceneRequests(), 1);
+    EXPECT_EQ(store->GetInt("CurrentLevel", -1), 2);
     engine.Step();
     EXPECT_EQ(Scenes().ActiveSceneName(), "WeaponSelector");
     EXPECT_EQ(FindObjectOfType<GameManager>(true), nullptr);
+}
+
+struct LateEndCase {
+    const char* name;
+    std::function<void(GameManager&)> end;
+    const char* screen;
+    bool resourcesKept;
+};
+
+// Once a level has ended, a hostage hit or an enemy bullet a second later changes
+// nothing until the next level is built: one screen, the reward's resources kept, one
+// transition (the boss bar counts once), and that next level takes hits again.
+TEST_F(GameManagerTest, AnEndedLevelIgnoresFurtherEndsAndHits) {
+    const LateEndCase cases[] = {
+        {"won", [](GameManager& g) { g.WinLevel(); }, "WinScreen", true},
+        {"lost", [](GameManager& g) { g.LoseOnLevel(); }, "LoseScreen", false},
+        {"died", [](GameManager& g) { for (int hit = 0; hit < 3; ++hit) g.HitIn(); }, "DiedScreen", false},
+    };
+    for (const LateEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.scene().Clear(false);
+        store = PrefsStore::OpenInMemory();
+        SetUp();
+        Open();
+        c.end(*gm);
+        const int health = gm->healthNum;
+        const int level = store->GetInt("CurrentLevel", -1);
+        StepSeconds(1);
+        gm->LoseOnLevel();
+        gm->WinLevel();
+        EXPECT_FALSE(gm->HitIn());
+        StepSeconds(0.5f);
+        EXPECT_EQ(gm->healthNum, health);
+        EXPECT_EQ(store->GetInt("CurrentLevel", -1), level);
+        EXPECT_EQ(store->HasKey("Player_Health"), c.resourcesKept);
+        for (const char* screen : {"WinScreen", "LoseScreen", "DiedScreen"})
+            EXPECT_EQ(Active(screen), std::string(screen) == c.screen) << screen;
+        StepSeconds(10);
+        EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
+        EXPECT_EQ(ui->BossLevelDelay(), 1);
+        EXPECT_FALSE(gm->HitIn()) << "the next level takes hits again";
+        EXPECT_EQ(gm->healthNum, 2);
+    }
 }
 
 // A reward box in a level finds the controller by its tag; content calls it by name.

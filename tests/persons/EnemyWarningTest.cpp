@@ -40,7 +40,7 @@ TEST_F(EnemyWarning, FillsThenFiresOnce) {
     EXPECT_NEAR(double(Time().frameCount - warnedFrame) / 60, 2.37, 0.05) << "real seconds of warning";
     EXPECT_FALSE(indicator.Showed());
     EXPECT_TRUE(Shown(target, "AggressiveMask"));
-    EXPECT_EQ(prefs->GetInt("Player_Ammo"), 49) << "every weapon spends from the one stored count";
+    EXPECT_EQ(prefs->GetInt("Player_Ammo"), 50) << "an enemy's shot leaves the player's stored count alone";
 
     RunGameTime(1);
     EXPECT_EQ(shots, 1);

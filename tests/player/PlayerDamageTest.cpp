@@ -47,5 +47,34 @@ TEST_F(PlayerDamage, FatalHitDuringSlowMotionRestoresTheTimeAtOnce) {
     EXPECT_FLOAT_EQ(Time().timeScale, 1) << "the stopped slow motion never slows the game again";
 }
 
+// The level built again after a death finds the character standing: its bodies are
+// kinematic and back in their standing pose before the start-up, which must not
+// topple or drop it while it waits to run.
+TEST_F(PlayerDamage, NextRunStartsStandingAfterADeath) {
+    Open("player/enemy_no_door.json");
+    RunGameTime(2);
+    Transform& legLeft = *player().transform().Find("Body/LegLeft");
+    const Vec3 standingLeg = legLeft.localPosition();
+    for (int i = 0; i < 3; ++i) player().HitFromEnemy(math::Right);
+    RunGameTime(3);
+    ASSERT_TRUE(player().IsDead());
+    ASSERT_GT(math::Distance(legLeft.localPosition(), standingLeg), 0.05f) << "the ragdoll fell";
+    ASSERT_TRUE(StepUntil([&] { return !player().IsDead(); }, 900)) << "the level is built again";
+    const Vec3 start = player().transform().position();
+    float tilt = 0, drop = 0;
+    for (int frame = 0; frame < 90; ++frame) {  // the 1.3 s the character stands still and more
+        engine.Step();
+        tilt = std::max(tilt, math::Angle(player().transform().up(), math::Up));
+        drop = std::max(drop, start.y - player().transform().position().y);
+    }
+    EXPECT_LT(tilt, 0.5f) << "degrees the character leaned during its start-up";
+    EXPECT_LT(drop, 0.01f);
+    for (Rigidbody* body : player().GetComponentsInChildren<Rigidbody>()) {
+        if (body->GetComponent<BaseWeapon>()) continue;
+        EXPECT_TRUE(body->isKinematic) << body->gameObject().name;
+    }
+    EXPECT_LT(math::Distance(legLeft.localPosition(), standingLeg), 1e-4f) << "the leg is back at the hip";
+}
+
 }  // namespace
 }  // namespace sf

@@ -1,0 +1,89 @@
+// A thrown weapon: its first contact along the way it flew strikes a hit box like a
+// bullet (the nearest one, however long the frames), stops at anything else, and a
+// throw that meets nothing is removed after its lifetime.
+#include "weapons/PropsScene.h"
+
+#include "platform/Log.h"
+#include "weapons/BaseWeapon.h"
+#include "weapons/WeaponFly.h"
+
+namespace sf {
+namespace {
+
+struct ThrowCase {
+    const char* name;
+    float dt;         // frame time
+    bool wall;        // a wall stands before the two boxes
+    bool boxes;       // two hit boxes stand in line ahead
+    const char* log;  // the contact's log line, or nullptr for none
+};
+void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
+
+class ThrownWeapon : public test::PropsScene, public ::testing::WithParamInterface<ThrowCase> {
+protected:
+    // The pistol as the player lets it go, held at chest height, thrown along +z.
+    WeaponFly& ThrowPistol() {
+        GameObject* pistol = Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/gun.json"),
+                                         kSite + kHand, math::Identity());
+        WeaponFly& fly = pistol->RequireComponent<WeaponFly>();
+        fly.WeaponThrow(kSite + kHand + Vec3(0, 0, 10));
+        return fly;
+    }
+    static constexpr Vec3 kHand{0, 1.5f, 0};
+};
+
+TEST_P(ThrownWeapon, StrikesTheFirstHitBoxInItsPath) {
+    const ThrowCase c = GetParam();
+    OpenWith({});
+    test::BlowRecorder& nearPerson = Recorder();
+    test::BlowRecorder& farPerson = Recorder();
+    Rigidbody* nearBody = nullptr;
+    if (c.boxes) {
+        // The far box stands right behind the near one: a frame of 1/5 s carries the
+        // weapon past both, into the far one.
+        HitTarget& nearBox = HitBox(nearPerson, "Near", kHand + Vec3(0, 0, 2));
+        nearBox.transform().SetLocalScale(Vec3(0.6f));
+        nearBody = nearBox.GetComponent<Rigidbody>();
+        HitBox(farPerson, "Far", kHand + Vec3(0, 0, 2.6f)).transform().SetLocalScale(Vec3(0.6f));
+    }
+    if (c.wall) {
+        GameObject* wall = engine.scene().CreateObject("Wall");
+        wall->transform().SetPosition(kSite + kHand + Vec3(0, 0, 1.2f));
+        wall->AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+    }
+    Log::Clear();
+    WeaponFly& fly = ThrowPistol();
+    Ref<GameObject> weapon = &fly.gameObject();
+    engine.Step(int(1.f / c.dt), c.dt);  // a second of flight
+
+    EXPECT_EQ(nearPerson.blows.size(), c.boxes && !c.wall ? 1u : 0u);
+    EXPECT_TRUE(farPerson.blows.empty()) << "only the first contact counts";
+    if (!nearPerson.blows.empty()) {
+        EXPECT_EQ(nearPerson.blows[0].body, nearBody);
+        EXPECT_NEAR(glm::length(nearPerson.blows[0].dir), 1, 1e-4f) << "the weapon's own forward axis";
+    }
+    if (c.log) {
+        EXPECT_TRUE(Log::Contains(c.log));
+        ASSERT_TRUE(weapon) << "a weapon that met something lies in the level";
+        EXPECT_FALSE(fly.InFlight());
+        EXPECT_TRUE(fly.weaponCollider->enabled());
+    } else {
+        EXPECT_TRUE(weapon) << "still flying after a second";
+        EXPECT_TRUE(fly.InFlight());
+        engine.Step(int(2.8f / c.dt), c.dt);
+        EXPECT_TRUE(weapon) << "not before its lifetime";
+        engine.Step(int(0.4f / c.dt) + 1, c.dt);
+        EXPECT_FALSE(weapon) << "a throw that met nothing is removed after its lifetime";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, ThrownWeapon,
+                         ::testing::Values(ThrowCase{"NearBox", 1 / 60.f, false, true, "WeaponHolder hit enemy"},
+                                           ThrowCase{"NearBoxLongFrames", 1 / 5.f, false, true, "WeaponHolder hit enemy"},
+                                           ThrowCase{"WallFirst", 1 / 60.f, true, true, "WeaponHolder hit something"},
+                                           ThrowCase{"Nothing", 1 / 60.f, false, false, nullptr},
+                                           ThrowCase{"NothingLongFrames", 1 / 5.f, false, false, nullptr}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+}  // namespace
+}  // namespace sf
