@@ -11,6 +11,7 @@
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
+#include "frontend/Menu.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
@@ -34,7 +35,6 @@ constexpr int kBossTapFrames = 16;
 // A weapon lying in the level is tapped once it is this close ahead (camera depth).
 constexpr float kPickUpReach = 9;
 constexpr const char* kMenuScene = "WeaponSelector";
-constexpr const char* kGameScene = "GameScene";
 
 bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; }
 
@@ -42,7 +42,30 @@ bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; 
 
 void AutoplayBot::AfterLateUpdate() {
     if (!gm_) gm_ = FindObjectOfType<GameManager>();
-    if (GameManager* gm = gm_.get()) Aim(*gm);
+    if (GameManager* gm = gm_.get()) {
+        Aim(*gm);
+        return;
+    }
+    ChooseWeapon();
+}
+
+// In the weapon menu the bot takes the newest weapon it has unlocked, as a player
+// who just beat a boss would, by tapping its model after the usual reaction.
+void AutoplayBot::ChooseWeapon() {
+    if (!menu_) {
+        menu_ = FindObjectOfType<Menu>();
+        menuFrames_ = 0;
+    }
+    Menu* menu = menu_.get();
+    if (!menu || menu->InAction() || ++menuFrames_ < reactionFrames) return;
+    const int choice = menu->Unlocked();
+    Camera* cam = Camera::main();
+    if (!cam || choice < 0 || choice >= int(menu->weapons.size()) || !menu->weapons[size_t(choice)]) return;
+    const Vec3 p = cam->WorldToScreenPoint(menu->weapons[size_t(choice)]->transform().position());
+    if (p.z <= 0 || cooldown_ > 0) return;
+    GetInput().QueueTap({p.x, p.y});
+    ++taps_;
+    cooldown_ = kRetapFrames;
 }
 
 void AutoplayBot::Aim(GameManager& gm) {
@@ -144,6 +167,13 @@ public:
     explicit AttemptWatcher(AutoplayBot& bot) : bot_(bot) {}
 
     void AfterFrame() {
+        // The portal's scene request is carried out at the end of the frame, so by
+        // now the level may be gone: its counters were kept from the frames before.
+        if (LeftThroughPortal() && level_ && !recorded_) {
+            current_.outcome = "won";
+            Finish();
+            return;
+        }
         if (!gm_) {
             // A new game scene (after the weapon menu) starts its levels afresh.
             gm_ = FindObjectOfType<GameManager>();
@@ -154,33 +184,38 @@ public:
         LevelController* level = gm->LevelsManager()->BuiltLevel();
         if (level != level_) {
             level_ = level;
-            levelIndex_ = gm->LevelsManager()->CurrentLevel();
+            current_ = AttemptRecord{};
+            current_.level = gm->LevelsManager()->CurrentLevel();
+            current_.boss = gm->Player() && gm->Player()->BossObject();
             recorded_ = false;
-            boss_ = gm->Player() && gm->Player()->BossObject();
         }
         if (!level || recorded_) return;
-        std::string outcome = LeftThroughPortal() ? "won" : OpenScreen(*gm);
+        Keep(*gm, *level);
+        std::string outcome = OpenScreen(*gm);
         if (outcome.empty()) return;
-        AttemptRecord r;
-        r.level = levelIndex_;
-        r.outcome = outcome;
-        if (LevelStatistic* s = level->LevelStatistic()) {
-            r.kills = s->Kills;
-            r.headShots = s->HeadShots;
-            r.propsDestroyed = s->ObjectsDestroyed;
-            r.hostagesSaved = s->HostageSaved;
-            r.money = outcome == "won" ? s->TotalLevelMoney() : 0;
-        }
-        r.health = gm->healthNum;
-        r.boss = boss_;
-        bot_.Record(r);
-        recorded_ = true;
-        // The weapon menu's play button would open the game scene again; the bot
-        // presses it at once.
-        if (outcome == "won" && boss_) Scenes().LoadScene(kGameScene);
+        current_.outcome = outcome;
+        if (outcome != "won") current_.money = 0;
+        Finish();
     }
 
 private:
+    // Copies the level's counters as they stand.
+    void Keep(GameManager& gm, LevelController& level) {
+        if (LevelStatistic* st = level.LevelStatistic()) {
+            current_.kills = st->Kills;
+            current_.headShots = st->HeadShots;
+            current_.propsDestroyed = st->ObjectsDestroyed;
+            current_.hostagesSaved = st->HostageSaved;
+            current_.money = st->TotalLevelMoney();
+        }
+        current_.health = gm.healthNum;
+    }
+
+    void Finish() {
+        bot_.Record(current_);
+        recorded_ = true;
+    }
+
     // The portal asked for the weapon menu since the last look.
     bool LeftThroughPortal() {
         SceneManager* scenes = Engine::Get().FindSystem<SceneManager>();
@@ -208,9 +243,8 @@ private:
     Ref<GameManager> gm_;  // found once each, not searched for every frame
     Ref<UiManager> ui_;
     LevelController* level_ = nullptr;  // compared only
-    int levelIndex_ = 0;
+    AttemptRecord current_;             // the attempt being played, counters kept each frame
     bool recorded_ = false;
-    bool boss_ = false;
     int requestsSeen_ = 0;
 };
 

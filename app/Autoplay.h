@@ -15,6 +15,7 @@
 #include "app/Headless.h"
 #include "platform/Engine.h"
 #include "flow/GameManager.h"
+#include "frontend/Menu.h"
 #include "player/Player.h"
 
 namespace sf::app {
@@ -51,6 +52,10 @@ private:
     // With empty hands on the run (a spent weapon thrown): tap the nearest weapon lying
     // in view within reach of a tap. True when it tapped.
     bool PickUpOnTheRun(GameManager& gm, Player& player);
+    // In the weapon menu: tap the newest unlocked weapon.
+    void ChooseWeapon();
+    Ref<Menu> menu_;       // the weapon menu of the scene shown, found once
+    int menuFrames_ = 0;   // frames the menu has been in view
     const void* pickUpsLevel_ = nullptr;      // the level pickUps_ were looked up in, compared only
     Ref<GameManager> gm_;  // found once, not searched for every frame
     GameObject* target_ = nullptr;  // the look target being aimed at, compared only
