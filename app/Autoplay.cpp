@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -28,8 +29,14 @@ namespace {
 
 // Layer of live hit targets: what the scan picks and the bot shoots at.
 constexpr int kLiveTargetLayer = 10;
-// A second tap on the same target waits this many frames (the first may have missed).
+// A second tap on the same target waits at least this many frames (the first may have
+// missed), and as long as the first shot still needs to reach it: every tap spends a
+// round of the magazine, so a quick player does not fire again at a target that a
+// bullet is about to hit.
 constexpr int kRetapFrames = 20;
+constexpr int kRetapFramesMax = 100;
+// Speed of the player's bullets (their template's), for the wait above.
+constexpr float kBulletSpeed = 60;
 // Taps at the boss come a little quicker: it is big and does not go down in one.
 constexpr int kBossTapFrames = 16;
 // A weapon lying in the level is tapped once it is this close ahead (camera depth).
@@ -92,7 +99,9 @@ void AutoplayBot::Aim(GameManager& gm) {
     if (p.z <= 0) return;  // behind the camera: a player would not tap there
     GetInput().QueueTap({p.x, p.y});
     ++taps_;
-    cooldown_ = kRetapFrames;
+    // Frames of 1/60 s the bullet takes to get there at the current time scale.
+    const float flight = p.z / kBulletSpeed / std::max(Time().timeScale, 0.05f) * 60.f;
+    cooldown_ = std::clamp(int(flight) + 4, kRetapFrames, kRetapFramesMax);
 }
 
 void AutoplayBot::FightBoss(Player& player) {
