@@ -90,11 +90,18 @@ TEST_P(BossUnlock, UnlocksTheNextWeaponAndLeavesThroughThePortal) {
     EXPECT_EQ(player().speed, 0);
     RunGameTime(0.2);
     EXPECT_EQ(player().speed, 3);
-    ASSERT_TRUE(StepUntil([&] { return scenes->SceneRequests() > 0; }, 300)) << "never walked into the portal";
+    // The menu replaces the game scene at the end of the frame that asks for it, so the
+    // distance is measured frame by frame until then.
+    float toPortal = 1e9f;
+    ASSERT_TRUE(StepUntil([&] {
+        if (scenes->SceneRequests() > 0) return true;
+        Vec3 d = portalRef->transform().position() - player().transform().position();
+        d.y = 0;
+        toPortal = glm::length(d);
+        return false;
+    }, 300)) << "never walked into the portal";
     EXPECT_EQ(scenes->LastRequestedScene(), "WeaponSelector");
-    Vec3 toPortal = portalRef->transform().position() - player().transform().position();
-    toPortal.y = 0;
-    EXPECT_LT(glm::length(toPortal), 1.6f) << "asked on reaching the portal";
+    EXPECT_LT(toPortal, 1.6f) << "asked on reaching the portal";
 }
 
 INSTANTIATE_TEST_SUITE_P(Unlocks, BossUnlock,
