@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameEngine.h"
+#include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
+#include "flow/GameCfg.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
 #include "frontend/Menu.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
@@ -29,6 +34,8 @@ namespace {
 
 // Layer of live hit targets: what the scan picks and the bot shoots at.
 constexpr int kLiveTargetLayer = 10;
+// Glass panes and tall cover crates (layers 15 and 16) do not hide what stands behind.
+constexpr int kSightMask = ~((1 << 15) | (1 << 16));
 // A second tap on the same target waits at least this many frames (the first may have
 // missed), and as long as the first shot still needs to reach it: every tap spends a
 // round of the magazine, so a quick player does not fire again at a target that a
@@ -42,18 +49,74 @@ constexpr int kBossTapFrames = 16;
 // A weapon lying in the level is tapped once it is this close ahead (camera depth).
 constexpr float kPickUpReach = 9;
 constexpr const char* kMenuScene = "WeaponSelector";
+// The last of the four weapons a boss can unlock.
+constexpr int kLastWeapon = 3;
 
 bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; }
 
+// The human-like bot's generator starts from the run's seed but is its own, so its
+// draws leave the game's random numbers as they would be under the same taps.
+uint32_t AimSeed(unsigned seed) { return seed * 2654435761u + 0x41u; }
+
 }  // namespace
+
+AutoplayBot::AutoplayBot(BotStyle style) : style_(style), aim_(AimSeed(style.seed)) {}
+
+Vec2 AutoplayBot::TapPoint(Vec2 target) {
+    if (!style_.human || style_.aimErrorPx <= 0) return target;
+    // A normal error in both axes (Box-Muller), so most taps land close and a few
+    // stray far, as a thumb's do.
+    const float u = std::max(aim_.Value(), 1e-7f);
+    const float angle = aim_.Value() * 6.2831853f;
+    const float r = style_.aimErrorPx * std::sqrt(-2.f * std::log(u));
+    return target + Vec2(r * std::cos(angle), r * std::sin(angle));
+}
+
+int AutoplayBot::ReactionFrames() {
+    const int frames = int(std::lround(style_.reactionMs * 60.f / 1000.f));
+    if (style_.slowChance > 0 && aim_.Value() < style_.slowChance) return frames * 3 / 2;
+    return frames;
+}
+
+void AutoplayBot::Tap(Vec2 target) {
+    GetInput().QueueTap(TapPoint(target));
+    ++taps_;
+}
 
 void AutoplayBot::AfterLateUpdate() {
     if (!gm_) gm_ = FindObjectOfType<GameManager>();
+    Follow(gm_.get());
     if (GameManager* gm = gm_.get()) {
         Aim(*gm);
         return;
     }
     ChooseWeapon();
+}
+
+// Keeps the moment of the run: the level built, frames in it, its slow motions.
+void AutoplayBot::Follow(GameManager* gm) {
+    const LevelsManager* levels = gm ? gm->LevelsManager() : nullptr;
+    const void* built = levels ? levels->BuiltLevel() : nullptr;
+    if (built != momentLevel_) {
+        momentLevel_ = built;
+        moment_ = BotMoment{};
+        wasSlow_ = false;
+        if (built) {
+            moment_.level = levels->CurrentLevel();
+            if (int(builds_.size()) <= moment_.level) builds_.resize(size_t(moment_.level) + 1, 0);
+            moment_.attempt = ++builds_[size_t(moment_.level)];
+        }
+        return;
+    }
+    if (!built) return;
+    ++moment_.frame;
+    ++moment_.slowMotionFrame;
+    const bool slow = InSlowMotion();
+    if (slow && !wasSlow_) {
+        ++moment_.slowMotions;
+        moment_.slowMotionFrame = 0;
+    }
+    wasSlow_ = slow;
 }
 
 // In the weapon menu the bot takes the newest weapon it has unlocked, as a player
@@ -70,8 +133,7 @@ void AutoplayBot::ChooseWeapon() {
     if (!cam || choice < 0 || choice >= int(menu->weapons.size()) || !menu->weapons[size_t(choice)]) return;
     const Vec3 p = cam->WorldToScreenPoint(menu->weapons[size_t(choice)]->transform().position());
     if (p.z <= 0 || cooldown_ > 0) return;
-    GetInput().QueueTap({p.x, p.y});
-    ++taps_;
+    Tap({p.x, p.y});
     cooldown_ = kRetapFrames;
 }
 
@@ -81,7 +143,9 @@ void AutoplayBot::Aim(GameManager& gm) {
     if (player && PickUpOnTheRun(gm, *player)) return;
     GameObject* target = player ? player->LookTarget() : nullptr;
     bool live = target && target->layer == kLiveTargetLayer && target->activeInHierarchy();
-    if (!InSlowMotion() || !live) {
+    // The perfect bot waits for the slow motion; a person reacts to the pick itself,
+    // as the camera swings to the target, and may tap before the slow motion begins.
+    if (!live || (!style_.human && !InSlowMotion())) {
         target_ = nullptr;
         seenFrames_ = 0;
         if (player) FightBoss(*player);
@@ -90,18 +154,51 @@ void AutoplayBot::Aim(GameManager& gm) {
     if (target != target_) {
         target_ = target;
         seenFrames_ = 0;
+        if (style_.human) waitFrames_ = ReactionFrames();
     }
     ++seenFrames_;
-    if (seenFrames_ < reactionFrames || cooldown_ > 0) return;
+    // The pick's frame is the first seen: the human-like bot taps `waitFrames_` frames
+    // after it.
+    const int due = style_.human ? waitFrames_ + 1 : reactionFrames;
+    if (seenFrames_ < due || cooldown_ > 0) return;
     Camera* cam = Camera::main();
     if (!cam) return;
-    Vec3 p = cam->WorldToScreenPoint(target->transform().position());
+    GameObject* aim = style_.human ? FigureMiddle(*target, *cam) : target;
+    Vec3 p = cam->WorldToScreenPoint(aim->transform().position());
     if (p.z <= 0) return;  // behind the camera: a player would not tap there
-    GetInput().QueueTap({p.x, p.y});
-    ++taps_;
+    Tap({p.x, p.y});
     // Frames of 1/60 s the bullet takes to get there at the current time scale.
     const float flight = p.z / kBulletSpeed / std::max(Time().timeScale, 0.05f) * 60.f;
     cooldown_ = std::clamp(int(flight) + 4, kRetapFrames, kRetapFramesMax);
+}
+
+// A person aims at the middle of the figure they see, not at the box the scan
+// happened to pick (often an arm at the figure's edge): the person's box nearest the
+// middle of all its boxes, when nothing but glass or a cover crate stands before it.
+GameObject* AutoplayBot::FigureMiddle(GameObject& picked, Camera& cam) {
+    HitTarget* box = picked.GetComponent<HitTarget>();
+    BasePerson* person = box ? box->controlScr.get() : nullptr;
+    if (!person) return &picked;
+    std::vector<HitTarget*> boxes;
+    Vec3 middle(0);
+    for (HitTarget* b : person->gameObject().GetComponentsInChildren<HitTarget>()) {
+        if (b->controlScr.get() != person || !b->gameObject().activeInHierarchy()) continue;
+        boxes.push_back(b);
+        middle += b->transform().position();
+    }
+    if (boxes.empty()) return &picked;
+    middle /= float(boxes.size());
+    HitTarget* nearest = boxes[0];
+    for (HitTarget* b : boxes)
+        if (math::Distance(b->transform().position(), middle) < math::Distance(nearest->transform().position(), middle))
+            nearest = b;
+    const Vec3 p = cam.WorldToScreenPoint(nearest->transform().position());
+    if (p.z <= 0) return &picked;
+    RaycastHit hit;
+    const CameraRay ray = cam.ScreenPointToRay({p.x, p.y, 0});
+    if (!Physics().Raycast(ray.origin, ray.direction, hit, 100, kSightMask)) return &picked;
+    HitTarget* seen = hit.collider->gameObject().GetComponent<HitTarget>();
+    return seen && seen->controlScr.get() == person ? &nearest->gameObject() : &picked;
 }
 
 void AutoplayBot::FightBoss(Player& player) {
@@ -122,8 +219,7 @@ void AutoplayBot::FightBoss(Player& player) {
     if (!aim) return;
     const Vec3 p = cam->WorldToScreenPoint(aim->transform().position());
     if (p.z <= 0) return;
-    GetInput().QueueTap({p.x, p.y});
-    ++taps_;
+    Tap({p.x, p.y});
     cooldown_ = kBossTapFrames;
 }
 
@@ -141,8 +237,7 @@ bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
     if (!item || !cam) return false;
     const Vec3 p = cam->WorldToScreenPoint(item->transform().position());
     if (p.z > kPickUpReach) return false;
-    GetInput().QueueTap({p.x, p.y});
-    ++taps_;
+    Tap({p.x, p.y});
     cooldown_ = kRetapFrames;
     return true;
 }
@@ -197,6 +292,9 @@ public:
             current_.level = gm->LevelsManager()->CurrentLevel();
             current_.boss = gm->Player() && gm->Player()->BossObject();
             recorded_ = false;
+            health_ = gm->healthNum;
+            builtAt_ = Time().time;
+            endedAt_ = -1;
         }
         if (!level || recorded_) return;
         Keep(*gm, *level);
@@ -210,6 +308,14 @@ public:
 private:
     // Copies the level's counters as they stand.
     void Keep(GameManager& gm, LevelController& level) {
+        // Each drop of the health count is a hit; a win's reward raises it again
+        // afterwards, so the hits are counted as they come, not from the end value.
+        if (gm.healthNum < health_) current_.hitsTaken += health_ - gm.healthNum;
+        health_ = gm.healthNum;
+        // The level's length runs to its end (a result, the portal), not to the
+        // result screen, which some outcomes open a moment later.
+        if (gm.LevelEnded() && endedAt_ < 0) endedAt_ = Time().time;
+        current_.gameSeconds = (endedAt_ < 0 ? Time().time : endedAt_) - builtAt_;
         if (LevelStatistic* st = level.LevelStatistic()) {
             current_.kills = st->Kills;
             current_.headShots = st->HeadShots;
@@ -253,6 +359,8 @@ private:
     Ref<UiManager> ui_;
     LevelController* level_ = nullptr;  // compared only
     AttemptRecord current_;             // the attempt being played, counters kept each frame
+    int health_ = 0;                    // the health count at the last look
+    double builtAt_ = 0, endedAt_ = -1; // game time of the build and of the level's end
     bool recorded_ = false;
     int requestsSeen_ = 0;
 };
@@ -267,7 +375,8 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
         won += a.outcome == "won";
         list.push_back({{"level", a.level}, {"outcome", a.outcome}, {"kills", a.kills}, {"headShots", a.headShots},
                         {"propsDestroyed", a.propsDestroyed}, {"hostagesSaved", a.hostagesSaved},
-                        {"money", a.money}, {"health", a.health}, {"boss", a.boss}});
+                        {"money", a.money}, {"health", a.health}, {"hitsTaken", a.hitsTaken},
+                        {"gameSeconds", std::round(a.gameSeconds * 1000) / 1000}, {"boss", a.boss}});
     }
     nlohmann::json doc = {
         {"seed", seed},
@@ -279,8 +388,9 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
     return doc.dump(2) + "\n";
 }
 
-AutoplayResult PlayAttempts(Engine& engine, int attempts) {
-    auto& bot = engine.AddSystem<AutoplayBot>();
+AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style,
+                            const std::function<void(long)>& afterFrame) {
+    auto& bot = engine.AddSystem<AutoplayBot>(style);
     AttemptWatcher watcher(bot);
     AutoplayResult result;
     int errorsBefore = Log::Count("Error in ");
@@ -293,12 +403,49 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts) {
         engine.Frame(1.f / 60.f);
         samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         watcher.AfterFrame();
+        if (afterFrame) afterFrame(f);
     }
     result.attempts = bot.attempts();
     result.handlerErrors = Log::Count("Error in ") - errorsBefore;
     result.frames = FrameTimes::From(std::move(samples));
     result.taps = bot.tapsQueued();
     return result;
+}
+
+BotStyle BotStyleFrom(const Options& o) {
+    BotStyle style;
+    style.human = !o.perfectBot;
+    style.reactionMs = float(o.reactionMs);
+    style.aimErrorPx = o.aimErrorPx;
+    style.seed = o.seed;
+    return style;
+}
+
+bool ShotDue(const ShotMoment& shot, const BotMoment& m) {
+    if (m.level != shot.level || m.attempt != 1) return false;
+    if (shot.slowMotion > 0) return m.slowMotions == shot.slowMotion && m.slowMotionFrame == shot.after;
+    return m.frame == shot.frame;
+}
+
+bool StartAtLevel(int level, std::string& error) {
+    const GameCfg& cfg = AssetDatabase::LoadOrThrow<ConfigsInstaller>("config/game_settings.json")->gameSetting;
+    const int count = int(cfg.levelList.size());
+    if (level < 0 || level >= count) {
+        error = "level " + std::to_string(level) + " is outside the level list of " + std::to_string(count) +
+                " (config/game_settings.json levelList)";
+        return false;
+    }
+    // A boss closes every cycle of the boss bar, and each one beaten unlocks the next weapon.
+    const int cycle = std::max(cfg.bossLevelCount, 1);
+    const int bossesBefore = level / cycle;
+    const int weapon = std::min(bossesBefore, kLastWeapon);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::CurrentLevel, level);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon_unlocked, weapon);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon, weapon);
+    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Ammo);
+    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Health);
+    Prefs().SetInt("BossCounter", level % cycle);
+    return true;
 }
 
 int RunAutoplay(const Options& o) {
@@ -310,6 +457,13 @@ int RunAutoplay(const Options& o) {
     go.prefsPath = o.prefsPath;
     go.assetsRoot = o.assetsRoot;
     auto game = CreateGameEngine(go);
+    if (o.startLevel >= 0) {
+        std::string error;
+        if (!StartAtLevel(o.startLevel, error)) {
+            std::fprintf(stderr, "slowfire: --start-level: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     std::string scene = o.scene.empty() ? "GameScene" : o.scene;
     std::vector<std::string> errors;
@@ -318,7 +472,7 @@ int RunAutoplay(const Options& o) {
         for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
-    AutoplayResult r = PlayAttempts(*game->engine, o.levels);
+    AutoplayResult r = PlayAttempts(*game->engine, o.levels, BotStyleFrom(o));
     std::string report = AutoplayReportJson(r.attempts, r.frames, r.handlerErrors, o.seed);
     if (!o.reportPath.empty()) {
         std::ofstream out(o.reportPath);

@@ -1,13 +1,18 @@
 #pragma once
 // The autoplay bot of headless runs: it plays the game scene the way a quick player
 // would, tapping the enemy the scan has picked while the game is in slow motion, and
-// keeps a record of every level attempt for the report.
+// keeps a record of every level attempt for the report. Two styles: the perfect bot
+// taps the middle of each target after a fixed 12 frames; the human-like one waits a
+// reaction time, now and then longer, and its taps land off the target by a seeded
+// random error, so a near miss can hit nothing, or a hostage behind.
 //
-//   slowfire --headless --autoplay --levels N --seed S --report FILE
+//   slowfire --autoplay [--bot perfect] [--reaction-ms 300 --aim-error-px 6]
+//            [--start-level I] --levels N --seed S --report FILE
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
-// "propsDestroyed", "hostagesSaved", "money", "health" } ... ], "frameMs": { "median",
-// "p99", "max" }, ... }.
+// "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds" }
+// ... ], "frameMs": { "median", "p99", "max" }, ... }.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,16 +21,39 @@
 #include "platform/Engine.h"
 #include "flow/GameManager.h"
 #include "frontend/Menu.h"
+#include "platform/Random.h"
+#include "platform/graphics/Camera.h"
 #include "player/Player.h"
 
 namespace sf::app {
+
+// How the bot taps. The defaults are the perfect bot; `human` makes the taps a
+// person's: late by the reaction time and off by the aim error.
+struct BotStyle {
+    bool human = false;
+    float reactionMs = 300;    // from the moment a target is picked to the tap
+    float aimErrorPx = 6;      // spread of a tap around the aimed point (per axis, one sigma)
+    float slowChance = 0.15f;  // share of picks answered half again as late (a look away)
+    unsigned seed = 1;         // the run's seed; the bot draws from a generator of its own
+};
+
+// Where a bot run stands, for pictures taken at chosen moments.
+struct BotMoment {
+    int level = -1;           // list index of the level built now (-1: none)
+    int attempt = 0;          // how many times that level has been built in this run
+    int frame = 0;            // frames since it was built
+    int slowMotions = 0;      // slow motions begun in it
+    int slowMotionFrame = 0;  // frames since the last one began
+};
 
 struct AttemptRecord {
     int level = 0;            // index into the level list
     std::string outcome;      // "won", "lost" or "died"
     int kills = 0, headShots = 0, propsDestroyed = 0, hostagesSaved = 0;
     int money = 0;            // the level's money (0 unless won)
-    int health = 0;           // at the end
+    int health = 0;           // at the end, after a win's reward
+    int hitsTaken = 0;        // hits on the player during the attempt
+    double gameSeconds = 0;   // game time from the level's build to its end
     bool boss = false;        // the level had a boss; won means the portal was reached
 };
 
@@ -33,11 +61,19 @@ struct AttemptRecord {
 // and queues a tap for the next frame when a quick player would tap.
 class AutoplayBot : public EngineSystem {
 public:
-    // Frames of 1/60 s the bot waits after a target is picked before it taps, like a
-    // player's reaction.
+    explicit AutoplayBot(BotStyle style = {});
+
+    // Frames of 1/60 s the perfect bot waits after a target is picked before it taps,
+    // like a quick player's reaction (the human-like bot's comes from its style).
     int reactionFrames = 12;
 
     void AfterLateUpdate() override;
+    // The point a tap aimed at `target` lands on: the target itself for the perfect
+    // bot, off by a normal random error for the human-like one.
+    Vec2 TapPoint(Vec2 target);
+    // Real-time frames the human-like bot waits before tapping a target just picked.
+    int ReactionFrames();
+    const BotMoment& moment() const { return moment_; }
     // Records a finished level (the game controller reports it).
     void Record(const AttemptRecord& attempt) { attempts_.push_back(attempt); }
     const std::vector<AttemptRecord>& attempts() const { return attempts_; }
@@ -49,11 +85,21 @@ private:
     // a spare weapon in view. Rockets are shot by Aim, as the scan picks them.
     void FightBoss(Player& player);
     GameObject* PickUpInView(Player& player);
+    GameObject* FigureMiddle(GameObject& picked, Camera& cam);
     // With empty hands on the run (a spent weapon thrown): tap the nearest weapon lying
     // in view within reach of a tap. True when it tapped.
     bool PickUpOnTheRun(GameManager& gm, Player& player);
     // In the weapon menu: tap the newest unlocked weapon.
     void ChooseWeapon();
+    void Tap(Vec2 target);
+    void Follow(GameManager* gm);
+    BotStyle style_;
+    Random aim_;           // the human-like bot's draws, apart from the game's own
+    int waitFrames_ = 0;   // the human-like bot's reaction to the target being aimed at
+    BotMoment moment_;
+    const void* momentLevel_ = nullptr;  // the level moment_ follows, compared only
+    std::vector<int> builds_;            // builds per level index in this run
+    bool wasSlow_ = false;
     Ref<Menu> menu_;       // the weapon menu of the scene shown, found once
     int menuFrames_ = 0;   // frames the menu has been in view
     const void* pickUpsLevel_ = nullptr;      // the level pickUps_ were looked up in, compared only
@@ -76,8 +122,21 @@ struct AutoplayResult {
 };
 
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
-// attempts have ended (or a generous frame limit passes).
-AutoplayResult PlayAttempts(Engine& engine, int attempts);
+// attempts have ended (or a generous frame limit passes). `afterFrame`, when given,
+// runs after each frame with the frame's number.
+AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style = {},
+                            const std::function<void(long)>& afterFrame = {});
+
+// Prepares the save so the game scene starts at list index `level` as a player who
+// got there would find it: the bosses before it beaten and their weapons unlocked, the
+// newest one chosen, the boss bar where the cycle puts it, a full magazine. False with
+// the reason when the index is outside the level list.
+bool StartAtLevel(int level, std::string& error);
+
+// The style the command line asks for.
+BotStyle BotStyleFrom(const Options& options);
+// True when picture `shot` is due at `moment` (its first attempt at the level).
+bool ShotDue(const ShotMoment& shot, const BotMoment& moment);
 
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);

@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace sf::app {
 
@@ -16,6 +19,50 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
     return true;
 }
 
+bool ParseFloat(const std::string& text, double min, double max, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+// "L:F", "L:sN" or "L:sN+K", separated by commas.
+bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
+    std::vector<ShotMoment> shots;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string item = text.substr(start, comma - start);
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos) return false;
+        ShotMoment m;
+        long long v;
+        if (!ParseInt(item.substr(0, colon), 0, 100000, v)) return false;
+        m.level = int(v);
+        std::string when = item.substr(colon + 1);
+        if (!when.empty() && when[0] == 's') {
+            const size_t plus = when.find('+');
+            if (!ParseInt(when.substr(1, plus == std::string::npos ? std::string::npos : plus - 1), 1, 100000, v))
+                return false;
+            m.slowMotion = int(v);
+            if (plus != std::string::npos) {
+                if (!ParseInt(when.substr(plus + 1), 0, 100000, v)) return false;
+                m.after = int(v);
+            }
+        } else {
+            if (!ParseInt(when, 0, 100000000, v)) return false;
+            m.frame = int(v);
+        }
+        shots.push_back(m);
+        start = comma + 1;
+    }
+    out = std::move(shots);
+    return !out.empty();
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -27,9 +74,17 @@ const char* UsageText() {
            "  --seed S                seed of the random numbers (same seed, same run)\n"
            "  --taps FILE             headless: scripted taps [{\"frame\":30,\"x\":270,\"y\":480}]\n"
            "  --autoplay              headless: a bot plays the levels (with --screenshot: in the picture)\n"
+           "  --bot human|perfect     autoplay: a human-like bot (default) or one that never misses\n"
+           "  --reaction-ms MS        autoplay: the human-like bot's reaction time (default 300)\n"
+           "  --aim-error-px PX       autoplay: how far its taps stray from the target (default 6)\n"
            "  --levels N              autoplay: how many level attempts (default 12)\n"
            "  --report FILE           autoplay: write a JSON report\n"
+           "  --start-level I         start at level list index I (0 = the first), as a player\n"
+           "                          who got there: earlier bosses beaten, their weapons unlocked\n"
            "  --screenshot FILE       render offscreen and write a PNG after the frames\n"
+           "  --shots-at L:F,L:sN+K   autoplay with --screenshot: pictures in the first attempt at\n"
+           "                          level L, at frame F or K frames into its N-th slow motion;\n"
+           "                          {level} and {shot} in FILE become the level and the shot's number\n"
            "  --prefs PATH            the preference store file (default: the user's data folder)\n"
            "  --assets DIR            the content folder (default: the source tree's assets/)\n"
            "  --size WxH              window or screenshot size in pixels (default 540x960)\n"
@@ -63,6 +118,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         {"--screenshot", text(o.screenshotPath)},
         {"--taps", text(o.tapsPath)},
         {"--assets", text(o.assetsRoot)},
+        {"--reaction-ms", integer(o.reactionMs, 0, 60000)},
+        {"--start-level", integer(o.startLevel, 0, 100000)},
+        {"--aim-error-px", [&](const std::string& v) {
+             double x;
+             if (!ParseFloat(v, 0, 10000, x)) return false;
+             o.aimErrorPx = float(x);
+             return true;
+         }},
+        {"--bot", [&](const std::string& v) {
+             if (v != "human" && v != "perfect") return false;
+             o.perfectBot = v == "perfect";
+             return true;
+         }},
+        {"--shots-at", [&](const std::string& v) { return ParseShots(v, o.shotsAt); }},
         {"--seed", [&](const std::string& v) {
              long long x;
              if (!ParseInt(v, 0, 4294967295LL, x)) return false;
@@ -83,8 +152,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--validate", &o.validate}, {"--autoplay", &o.autoplay}, {"--help", &o.help}};
 
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.insert(a);
         if (auto f = flags.find(a); f != flags.end()) {
             *f->second = true;
             continue;
@@ -108,6 +179,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     if ((o.autoplay || !o.reportPath.empty()) && !o.autoplay) {
         error = "--report needs --autoplay";
         return false;
+    }
+    for (const char* botOption : {"--bot", "--reaction-ms", "--aim-error-px", "--shots-at"})
+        if (given.count(botOption) && !o.autoplay) {
+            error = std::string(botOption) + " needs --autoplay";
+            return false;
+        }
+    if (!o.shotsAt.empty()) {
+        if (o.screenshotPath.empty()) {
+            error = "--shots-at needs --screenshot";
+            return false;
+        }
+        const bool named = o.screenshotPath.find("{level}") != std::string::npos ||
+                           o.screenshotPath.find("{shot}") != std::string::npos;
+        if (o.shotsAt.size() > 1 && !named) {
+            error = "--shots-at with several pictures needs {level} or {shot} in the --screenshot name";
+            return false;
+        }
     }
     return true;
 }

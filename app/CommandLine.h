@@ -7,6 +7,16 @@
 
 namespace sf::app {
 
+// A picture taken during a bot run, in the first attempt at level `level` (list
+// index): at frame `frame` after the level is built, or, when `slowMotion` is set,
+// `after` frames into the level's `slowMotion`-th slow motion (1 = the first).
+struct ShotMoment {
+    int level = 0;
+    int frame = 0;
+    int slowMotion = 0;
+    int after = 0;
+};
+
 struct Options {
     bool headless = false;
     bool validate = false;
@@ -20,6 +30,11 @@ struct Options {
     std::string prefsPath;       // empty: the user's data folder
     std::string screenshotPath;  // render offscreen and write a PNG
     std::string tapsPath;        // headless: scripted taps (JSON)
+    bool perfectBot = false;     // autoplay: the perfect bot instead of the human-like one
+    int reactionMs = 300;        // autoplay: the human-like bot's reaction time
+    float aimErrorPx = 6;        // autoplay: the human-like bot's aim error
+    int startLevel = -1;         // start at this level list index (-1: where the save is)
+    std::vector<ShotMoment> shotsAt;  // autoplay with --screenshot: pictures at these moments
     std::string assetsRoot;      // empty: the source tree's assets/
     int width = 540;
     int height = 960;

@@ -42,6 +42,12 @@ public:
     int screenshotFrame = -1;
     bool screenshotWritten = false;
     double lastFrameMs = 0;
+    // Pictures at moments of a bot run, named from `shotPattern`.
+    const AutoplayBot* bot = nullptr;
+    std::string shotPattern;
+    std::vector<ShotMoment> shots;
+    std::vector<bool> shotTaken;
+    size_t shotsLeft = 0;
 
     void Render() override {
         widgets_.Render();
@@ -59,10 +65,28 @@ public:
             context_.WritePng(screenshotPath);
             screenshotWritten = true;
         }
+        for (size_t i = 0; bot && i < shots.size(); ++i) {
+            if (shotTaken[i] || !ShotDue(shots[i], bot->moment())) continue;
+            const std::string path = ShotPath(i);
+            context_.WritePng(path);
+            std::printf("wrote %s\n", path.c_str());
+            shotTaken[i] = true;
+            --shotsLeft;
+        }
         context_.Present();
     }
 
 private:
+    std::string ShotPath(size_t i) const {
+        std::string path = shotPattern;
+        auto put = [&path](const std::string& key, int value) {
+            for (size_t at; (at = path.find(key)) != std::string::npos;) path.replace(at, key.size(), std::to_string(value));
+        };
+        put("{level}", shots[i].level);
+        put("{shot}", int(i) + 1);
+        return path;
+    }
+
     GraphicsContext& context_;
     Renderer& renderer_;
     DevOverlay& overlay_;
@@ -135,12 +159,18 @@ int RunWindow(const Options& o) {
     GameEngineOptions go;
     go.headless = capture;  // a capture makes no sound
     go.seed = o.seed;
-    go.inMemoryPrefs = false;
+    // A bot's pictures must not touch the player's saves either.
+    go.inMemoryPrefs = capture && o.autoplay && o.prefsPath.empty();
     go.prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
     go.assetsRoot = o.assetsRoot;
     auto game = CreateGameEngine(go);
     Engine& engine = *game->engine;
     UpdateScreenSize(*context);
+    std::string startError;
+    if (o.startLevel >= 0 && !StartAtLevel(o.startLevel, startError)) {
+        std::fprintf(stderr, "slowfire: --start-level: %s\n", startError.c_str());
+        return 2;
+    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -154,7 +184,8 @@ int RunWindow(const Options& o) {
         Graphics().AttachRenderer(&renderer);
         DevOverlay overlay;
         auto& present = engine.AddSystem<PresentSystem>(*context, renderer, overlay);
-        present.screenshotPath = o.screenshotPath;
+        const bool shooting = !o.shotsAt.empty();
+        if (!shooting) present.screenshotPath = o.screenshotPath;
         present.screenshotFrame = o.frames < 0 ? 60 : o.frames;
         Input* input = engine.FindSystem<Input>();
 
@@ -165,7 +196,17 @@ int RunWindow(const Options& o) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             result = 2;
         }
-        if (o.autoplay) engine.AddSystem<AutoplayBot>();
+        if (o.autoplay) {
+            present.bot = &engine.AddSystem<AutoplayBot>(BotStyleFrom(o));
+            present.shotPattern = o.screenshotPath;
+            present.shots = o.shotsAt;
+            present.shotTaken.assign(o.shotsAt.size(), false);
+            present.shotsLeft = o.shotsAt.size();
+        }
+        // A run for pictures at moments stops once they are taken, or after --frames
+        // (ten minutes of frames by default) with the moments that never came named.
+        const long frameCap = o.frames < 0 ? 36000L : long(o.frames);
+        long framesRun = 0;
         if (result == 0 && !o.tapsPath.empty()) {
             std::string tapError;
             if (!LoadScriptedTaps(engine, o.tapsPath, tapError)) {
@@ -192,7 +233,16 @@ int RunWindow(const Options& o) {
             auto start = Clock::now();
             engine.Frame(dt);
             present.lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (capture && present.screenshotWritten) break;
+            if (capture && !shooting && present.screenshotWritten) break;
+            if (shooting && present.shotsLeft == 0) break;
+            if (shooting && ++framesRun >= frameCap) {
+                for (size_t i = 0; i < o.shotsAt.size(); ++i)
+                    if (!present.shotTaken[i])
+                        std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %ld frames\n",
+                                     i + 1, o.shotsAt[i].level, frameCap);
+                result = 1;
+                break;
+            }
             int fps = engine.time().targetFrameRate;
             if (!capture && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
         }
