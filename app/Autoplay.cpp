@@ -111,10 +111,15 @@ void AutoplayBot::Follow(GameManager* gm) {
     if (!built) return;
     ++moment_.frame;
     ++moment_.slowMotionFrame;
+    ++moment_.endFrame;
     const bool slow = InSlowMotion();
     if (slow && !wasSlow_) {
         ++moment_.slowMotions;
         moment_.slowMotionFrame = 0;
+    }
+    if (!slow && wasSlow_) {
+        ++moment_.slowMotionEnds;
+        moment_.endFrame = 0;
     }
     wasSlow_ = slow;
 }
@@ -423,6 +428,7 @@ BotStyle BotStyleFrom(const Options& o) {
 
 bool ShotDue(const ShotMoment& shot, const BotMoment& m) {
     if (m.level != shot.level || m.attempt != 1) return false;
+    if (shot.slowMotion > 0 && shot.slowMotionEnd) return m.slowMotionEnds == shot.slowMotion && m.endFrame == shot.after;
     if (shot.slowMotion > 0) return m.slowMotions == shot.slowMotion && m.slowMotionFrame == shot.after;
     return m.frame == shot.frame;
 }

@@ -44,6 +44,8 @@ struct BotMoment {
     int frame = 0;            // frames since it was built
     int slowMotions = 0;      // slow motions begun in it
     int slowMotionFrame = 0;  // frames since the last one began
+    int slowMotionEnds = 0;   // slow motions ended in it
+    int endFrame = 0;         // frames since the last one ended
 };
 
 struct AttemptRecord {

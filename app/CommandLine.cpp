@@ -28,7 +28,7 @@ bool ParseFloat(const std::string& text, double min, double max, double& out) {
     return true;
 }
 
-// "L:F", "L:sN" or "L:sN+K", separated by commas.
+// "L:F", "L:sN", "L:sN+K", "L:eN" or "L:eN+K", separated by commas.
 bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
     std::vector<ShotMoment> shots;
     size_t start = 0;
@@ -43,7 +43,8 @@ bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
         if (!ParseInt(item.substr(0, colon), 0, 100000, v)) return false;
         m.level = int(v);
         std::string when = item.substr(colon + 1);
-        if (!when.empty() && when[0] == 's') {
+        if (!when.empty() && (when[0] == 's' || when[0] == 'e')) {
+            m.slowMotionEnd = when[0] == 'e';
             const size_t plus = when.find('+');
             if (!ParseInt(when.substr(1, plus == std::string::npos ? std::string::npos : plus - 1), 1, 100000, v))
                 return false;
@@ -83,7 +84,8 @@ const char* UsageText() {
            "                          who got there: earlier bosses beaten, their weapons unlocked\n"
            "  --screenshot FILE       render offscreen and write a PNG after the frames\n"
            "  --shots-at L:F,L:sN+K   autoplay with --screenshot: pictures in the first attempt at\n"
-           "                          level L, at frame F or K frames into its N-th slow motion;\n"
+           "                          level L, at frame F, K frames into its N-th slow motion (sN+K)\n"
+           "                          or K frames past that slow motion's end (eN+K);\n"
            "                          {level} and {shot} in FILE become the level and the shot's number\n"
            "  --prefs PATH            the preference store file (default: the user's data folder)\n"
            "  --assets DIR            the content folder (default: the source tree's assets/)\n"

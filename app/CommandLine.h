@@ -9,11 +9,13 @@ namespace sf::app {
 
 // A picture taken during a bot run, in the first attempt at level `level` (list
 // index): at frame `frame` after the level is built, or, when `slowMotion` is set,
-// `after` frames into the level's `slowMotion`-th slow motion (1 = the first).
+// `after` frames into the level's `slowMotion`-th slow motion (1 = the first), or
+// `after` frames past its end when `slowMotionEnd` is set.
 struct ShotMoment {
     int level = 0;
     int frame = 0;
     int slowMotion = 0;
+    bool slowMotionEnd = false;
     int after = 0;
 };
 

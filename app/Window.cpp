@@ -189,7 +189,8 @@ int RunWindow(const Options& o) {
         present.screenshotFrame = o.frames < 0 ? 60 : o.frames;
         Input* input = engine.FindSystem<Input>();
 
-        std::string scene = o.scene.empty() ? FirstSceneName() : o.scene;
+        // The bot plays the game scene; the screens before it wait for a person.
+        std::string scene = !o.scene.empty() ? o.scene : o.autoplay ? "GameScene" : FirstSceneName();
         std::vector<std::string> errors;
         if (scene.empty() || !Scenes().LoadSceneNow(scene, &errors)) {
             std::fprintf(stderr, "slowfire: cannot start scene \"%s\"\n", scene.c_str());

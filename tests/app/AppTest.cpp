@@ -40,6 +40,14 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
         {{"--sede", "1"}, false, "unknown option \"--sede\" (see --help)"},
         {{"--size", "540x"}, false, "--size: bad value \"540x\""},
         {{"--report", "r.json"}, false, "--report needs --autoplay"},
+        {{"--autoplay", "--bot", "perfect", "--reaction-ms", "250", "--aim-error-px", "2.5", "--start-level", "3"}, true, ""},
+        {{"--bot", "perfect"}, false, "--bot needs --autoplay"},
+        {{"--autoplay", "--bot", "lazy"}, false, "--bot: bad value \"lazy\""},
+        {{"--autoplay", "--aim-error-px", "-1"}, false, "--aim-error-px: bad value \"-1\""},
+        {{"--autoplay", "--shots-at", "2:s"}, false, "--shots-at: bad value \"2:s\""},
+        {{"--autoplay", "--shots-at", "2:s1"}, false, "--shots-at needs --screenshot"},
+        {{"--autoplay", "--screenshot", "a.png", "--shots-at", "0:40,2:s1"}, false,
+         "--shots-at with several pictures needs {level} or {shot} in the --screenshot name"},
     };
     for (const auto& c : cases) {
         app::Options o;
@@ -53,6 +61,12 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.width, 720);
+    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--screenshot", "{level}.png", "--shots-at", "0:40,3:s2+15"}, o, error));
+    ASSERT_EQ(o.shotsAt.size(), 2u);
+    EXPECT_EQ(o.shotsAt[0].frame, 40);
+    EXPECT_EQ(o.shotsAt[1].level, 3);
+    EXPECT_EQ(o.shotsAt[1].slowMotion, 2);
+    EXPECT_EQ(o.shotsAt[1].after, 15);
 }
 
 class Headless : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <map>
 
 #include "app/Autoplay.h"
@@ -10,6 +11,10 @@
 #include "flow/ConfigsInstaller.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {
@@ -53,10 +58,120 @@ TEST(Autoplay, ReportHasTheFieldsToolsRead) {
     auto doc = nlohmann::json::parse(app::AutoplayReportJson({a}, {0.5, 0.9, 2.0}, 0, 7));
     ASSERT_EQ(doc["attempts"].size(), 1u);
     const auto& r = doc["attempts"][0];
-    for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health", "boss"})
+    for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health",
+                            "hitsTaken", "gameSeconds", "boss"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["outcome"], "died");
     EXPECT_EQ(doc["frameMs"]["p99"], 0.9);
+}
+
+// With no aim error and no slow reactions, the human-like bot's first tap in the first
+// level comes exactly its reaction time after the scan picks a target, and lands on
+// the picked person.
+TEST(Autoplay, HumanBotTapsItsReactionTimeAfterThePick) {
+    for (int reactionMs : {300, 500}) {
+        app::GameEngineOptions go;
+        auto game = app::CreateGameEngine(go);
+        ASSERT_TRUE(Scenes().LoadSceneNow("GameScene"));
+        app::BotStyle style;
+        style.human = true;
+        style.reactionMs = float(reactionMs);
+        style.aimErrorPx = 0;
+        style.slowChance = 0;
+        auto& bot = game->engine->AddSystem<app::AutoplayBot>(style);
+        Player* player = FindObjectOfType<Player>();
+        ASSERT_TRUE(player);
+        int pickFrame = -1, tapFrame = -1;
+        BasePerson* picked = nullptr;
+        for (int f = 0; f < 3000 && tapFrame < 0; ++f) {
+            game->engine->Step();
+            GameObject* target = player->LookTarget();
+            if (pickFrame < 0 && target && target->layer == 10) {
+                pickFrame = f;
+                if (HitTarget* box = target->GetComponent<HitTarget>()) picked = box->controlScr.get();
+            }
+            if (bot.tapsQueued() > 0) tapFrame = f;
+        }
+        ASSERT_GE(pickFrame, 0) << "the scan picks a target in the first level";
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(tapFrame - pickFrame, reactionMs * 60 / 1000) << reactionMs << " ms";
+        // The tap is pressed in the next frame: the ray under it meets the person.
+        game->engine->Step();
+        RaycastHit hit;
+        const CameraRay ray = Camera::main()->ScreenPointToRay(GetInput().mousePosition());
+        ASSERT_TRUE(Physics().Raycast(ray.origin, ray.direction, hit, 100, ~((1 << 15) | (1 << 16))));
+        HitTarget* struck = hit.collider->gameObject().GetComponent<HitTarget>();
+        EXPECT_TRUE(struck && struck->controlScr.get() == picked) << hit.collider->gameObject().name;
+    }
+}
+
+// The aim error spreads taps normally around the aimed point: centred, with the spread
+// asked for, the same for the same seed; the perfect bot's taps are exact.
+TEST(Autoplay, AimErrorSpreadsTapsAroundTheTarget) {
+    const Vec2 target(270, 480);
+    app::AutoplayBot perfect;
+    EXPECT_EQ(perfect.TapPoint(target), target);
+    app::BotStyle style;
+    style.human = true;
+    style.aimErrorPx = 20;
+    style.seed = 5;
+    app::AutoplayBot human(style), same(style);
+    style.seed = 6;
+    app::AutoplayBot other(style);
+    const int n = 4000;
+    Vec2 sum(0);
+    double squares = 0;
+    int far = 0, differ = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = human.TapPoint(target);
+        EXPECT_EQ(same.TapPoint(target), p);
+        differ += other.TapPoint(target) != p;
+        const Vec2 d = p - target;
+        sum += d;
+        squares += double(d.x) * d.x + double(d.y) * d.y;
+        far += std::hypot(d.x, d.y) > 3 * 20;  // beyond three sigma: about 1 in 90
+    }
+    EXPECT_LT(std::abs(sum.x / n), 1.5f);
+    EXPECT_LT(std::abs(sum.y / n), 1.5f);
+    EXPECT_NEAR(std::sqrt(squares / (2 * n)), 20, 1.5) << "one sigma per axis";
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far, n / 40);
+    EXPECT_GT(differ, n - 10) << "another seed, other taps";
+}
+
+// Hits are counted as they come, before a win's reward restores health; the length is
+// the game time from the build to the level's end.
+TEST(Autoplay, ReportCountsHitsBeforeTheRewardAndTheLevelsGameSeconds) {
+    struct Case {
+        int hits;
+        const char* outcome;
+        int health;
+    };
+    for (const Case c : {Case{1, "won", 3}, Case{3, "died", 0}}) {
+        app::GameEngineOptions go;
+        auto game = app::CreateGameEngine(go);
+        ASSERT_TRUE(Scenes().LoadSceneNow("GameScene"));
+        long endFrame = -1;
+        auto result = app::PlayAttempts(*game->engine, 1, {}, [&](long f) {
+            if (f == 300)
+                for (int i = 0; i < c.hits; ++i) FindObjectOfType<GameManager>()->HitIn();
+            if (endFrame < 0 && !game->engine->FindSystem<app::AutoplayBot>()->attempts().empty()) endFrame = f;
+        });
+        ASSERT_EQ(result.attempts.size(), 1u);
+        const auto& a = result.attempts[0];
+        EXPECT_EQ(a.outcome, c.outcome);
+        EXPECT_EQ(a.hitsTaken, c.hits) << "the perfect bot takes none itself in the first level";
+        EXPECT_EQ(a.health, c.health);
+        // Frames are 1/60 s; slow motion runs game time at 0.15 of that.
+        EXPECT_LE(a.gameSeconds, (endFrame + 1) / 60.0) << c.outcome;
+        EXPECT_GE(a.gameSeconds, 0.15 * (endFrame + 1) / 60.0) << c.outcome;
+        if (c.hits == 3) {
+            EXPECT_LE(a.gameSeconds, 301 / 60.0) << "it ends at the fatal hit";
+        }
+        auto doc = nlohmann::json::parse(app::AutoplayReportJson(result.attempts, result.frames, 0, 1));
+        EXPECT_EQ(doc["attempts"][0]["hitsTaken"], c.hits);
+        EXPECT_NEAR(doc["attempts"][0]["gameSeconds"].get<double>(), a.gameSeconds, 0.001);
+    }
 }
 
 }  // namespace
