@@ -1,5 +1,7 @@
 #include "persons/Boss.h"
 
+#include <algorithm>
+
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
@@ -13,7 +15,6 @@ namespace sf {
 SF_REGISTER_COMPONENT(Boss)
 
 namespace {
-constexpr float kReloadTime = 8;
 constexpr float kAimTime = 2;  // the boss turns to the player for this long before a shot
 constexpr float kTurnRate = 2;
 constexpr Vec3 kLaunchBack{0, 0, -0.5f};  // along the world's axis, not the boss's
@@ -38,17 +39,19 @@ void Boss::Start() {
     rBody.clear();
     for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) rBody.emplace_back(body);
     anim = GetComponent<Animator>();
+    hp = std::max(maxHp, 1);
+    reloadTimer = firstShotDelay;
     isAiming = true;
     animMaterial->SetColor(Material::kEmissionColor, animMaterialColor);
 }
 
-// From the start the boss turns to the player for 15 s and fires; after each shot it
-// holds still for 6 s, turns for 2 s and fires again.
+// From the start the boss turns to the player until its first shot; after each shot
+// it holds still, turns for the last 2 s of its reload and fires again.
 void Boss::Update() {
     const float dt = Time().deltaTime;
     reloadTimer -= dt;
     if (reloadTimer <= 0) {
-        reloadTimer = kReloadTime;
+        reloadTimer = reloadTime;
         Fire();
         isAiming = false;
         return;
@@ -88,7 +91,7 @@ void Boss::Damaged(Rigidbody* targetBody, Vec3 damageDir, bool isCritical) {
     }
     const int amount = isCritical ? kCriticalDamage : kHitDamage;
     if (isCritical) StartRoutine(AnimateMaterial());
-    hpBar->SetFillAmount(hpBar->fillAmount() - static_cast<float>(amount) / 100.f);
+    hpBar->SetFillAmount(hpBar->fillAmount() - static_cast<float>(amount) / static_cast<float>(std::max(maxHp, 1)));
     hp -= amount;
     // Doomed: its animation slumps it and lets the limbs go; one more blow ends it.
     if (hp < 0) anim->SetTrigger(DoomedId());

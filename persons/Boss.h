@@ -1,9 +1,10 @@
 #pragma once
 // The single large opponent of a boss level. Unlike an ordinary enemy it has health:
-// 100 points shown on its bar, one lost per ordinary hit and three per critical one
-// (each critical hit also flashes its glowing material). It fires a rocket at the
-// player every 8 s, the first after 15 s, turning towards the player for the 2 s
-// before each shot. The hit that takes its health below zero leaves it standing; the
+// `maxHp` points (100 unless the level says otherwise) shown on its bar, one lost per
+// ordinary hit and three per critical one (each critical hit also flashes its glowing
+// material). It fires a rocket at the player every `reloadTime` seconds (8), the first
+// after `firstShotDelay` (15), turning towards the player for the 2 s before each
+// shot; later boss levels raise these through the template's overrides. The hit that takes its health below zero leaves it standing; the
 // next one blows it up: an explosion, the player told, the boss removed, and its
 // rockets still in the air go off with it (the finale is not cut short by one).
 //
@@ -35,6 +36,9 @@ public:
         v("landingFX", landingFX);
         v("animMaterial", animMaterial);
         v("animMaterialColor", animMaterialColor);
+        v("maxHp", maxHp);
+        v("firstShotDelay", firstShotDelay);
+        v("reloadTime", reloadTime);
     }
 
     void Damaged(Rigidbody* targetBody, Vec3 damageDir, bool isCritical) override;
@@ -59,7 +63,10 @@ private:
 
     std::vector<Ref<Rigidbody>> rBody;  // every body on the boss, collected at start
     Ref<Animator> anim;                 // on the boss's own object
-    int hp = 100;
+    int maxHp = 100;
+    float firstShotDelay = 15;  // seconds of game time before the first rocket
+    float reloadTime = 8;       // and between rockets after it
+    int hp = 100;               // set from maxHp at start
     Ref<ui::Image> hpBar;
     bool isAiming = false;
     float reloadTimer = 15;       // seconds of game time until the next rocket

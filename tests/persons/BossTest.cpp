@@ -14,9 +14,10 @@ class BossFight : public test::PlayerScene {
 protected:
     void SetUp() override {
         PlayerScene::SetUp();
-        Open("player/boss_arena.json");
+        Open(Arena());
         engine.Step();
     }
+    virtual const char* Arena() const { return "player/boss_arena.json"; }
     Boss& boss() const { return *FindObjectOfType<Boss>(); }
     HitTarget& Box(const char* name) const {
         return boss().transform().Find(std::string("Rig/") + name)->gameObject().RequireComponent<HitTarget>();
@@ -61,6 +62,32 @@ TEST_F(BossFight, FiresAfterFifteenSecondsThenEveryEight) {
     EXPECT_FALSE(boss().IsAiming()) << "holds still after a shot";
     RunGameTime(5.5);
     EXPECT_TRUE(boss().IsAiming()) << "turns to the player 2 s before the next shot";
+}
+
+// A later boss level sets its boss's health and rocket rhythm in the level: the bar
+// then counts that health, and the first rocket and the reload follow its times.
+class ToughBossFight : public BossFight {
+protected:
+    const char* Arena() const override { return "player/boss_arena_tough.json"; }
+};
+
+TEST_F(ToughBossFight, TheLevelSetsItsHealthAndRocketRhythm) {
+    EXPECT_EQ(boss().Hp(), 50);
+    Strike("Reactor");
+    EXPECT_EQ(boss().Hp(), 47);
+    EXPECT_NEAR(1 - Bar(), 3.f / 50, 1e-4f);
+    const double started = Time().time;
+    size_t inAir = 0;
+    std::vector<double> launches;
+    while (launches.size() < 2 && Time().time < started + 20) {
+        engine.Step();
+        const size_t flying = FindGameObjectsWithTag("Rocket").size();
+        if (flying > inAir) launches.push_back(Time().time - started);
+        inAir = flying;
+    }
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_NEAR(launches[0], 6, 2.5 / 60);
+    EXPECT_NEAR(launches[1] - launches[0], 4, 1.5 / 60);
 }
 
 struct HealthCase {
