@@ -2,9 +2,10 @@
 // The autoplay bot of headless runs: it plays the game scene the way a quick player
 // would, tapping the enemy the scan has picked while the game is in slow motion, and
 // keeps a record of every level attempt for the report. Two styles: the perfect bot
-// taps the middle of each target after a fixed 12 frames; the human-like one waits a
-// reaction time, now and then longer, and its taps land off the target by a seeded
-// random error, so a near miss can hit nothing, or a hostage behind.
+// taps the hit box the scan picked, 12 frames into the slow motion; the human-like one
+// aims at the middle of the figure a reaction time after the pick, now and then
+// later, and its taps land off that point by a seeded random error, so a near miss can
+// hit nothing, or a hostage behind.
 //
 //   slowfire --autoplay [--bot perfect] [--reaction-ms 300 --aim-error-px 6]
 //            [--start-level I] --levels N --seed S --report FILE

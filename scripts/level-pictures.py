@@ -5,7 +5,9 @@ an index page: docs/levels/NN-name.png and docs/levels/README.md.
 The perfect bot plays each level from a save set to it (seed 1) in the offscreen
 window; the picture is taken at the level's telling moment, by default 20 frames
 after its first slow motion ends: the first gunman falling, the camera swinging back
-to the street and what waits further on. MOMENTS below (or --moment NAME=WHEN) picks
+to the street and what waits further on. In a boss level (the last of each cycle of
+the boss bar) it is 30 frames after the second slow motion, a rocket shot down, when
+the character faces the boss again. MOMENTS below (or --moment NAME=WHEN) picks
 another moment for a level, in the words of `slowfire --shots-at` without the level:
 "F" (frame F after the build), "sN+K" (K frames into the N-th slow motion, blurred by
 it) or "eN+K" (K frames past its end).
@@ -27,6 +29,7 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_MOMENT = "e1+20"
+BOSS_MOMENT = "e2+30"
 # Levels whose first slow motion does not show them best.
 MOMENTS = {
 }
@@ -35,7 +38,8 @@ MOMENTS = {
 def level_list(assets):
     with open(os.path.join(assets, "config", "game_settings.json")) as f:
         setting = json.load(f)["gameSetting"]
-    return [os.path.splitext(os.path.basename(p))[0] for p in setting["levelList"]]
+    return ([os.path.splitext(os.path.basename(p))[0] for p in setting["levelList"]],
+            int(setting.get("bossLevelCount", 5)))
 
 
 def level_notes(assets):
@@ -90,7 +94,9 @@ def main():
         if not when:
             sys.exit("level-pictures.py: --moment wants NAME=WHEN, not %r" % item)
         moments[name] = when
-    names = level_list(args.assets)
+    names, cycle = level_list(args.assets)
+    for i, name in enumerate(names):
+        moments.setdefault(name, BOSS_MOMENT if (i + 1) % cycle == 0 else DEFAULT_MOMENT)
     indices = [int(x) for x in args.only.split(",")] if args.only else list(range(len(names)))
     os.makedirs(args.out, exist_ok=True)
 
