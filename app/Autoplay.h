@@ -132,8 +132,8 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style 
 
 // Prepares the save so the game scene starts at list index `level` as a player who
 // got there would find it: the bosses before it beaten and their weapons unlocked, the
-// newest one chosen, the boss bar where the cycle puts it, a full magazine. False with
-// the reason when the index is outside the level list.
+// newest one chosen, the boss bar where the cycle puts it, no ammunition count carried
+// over. False with the reason when the index is outside the level list.
 bool StartAtLevel(int level, std::string& error);
 
 // The style the command line asks for.

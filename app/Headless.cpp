@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Autoplay.h"
 #include "app/GameEngine.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -61,6 +62,11 @@ int RunHeadless(const Options& o) {
     go.height = o.height;
     auto game = CreateGameEngine(go);
     Engine& engine = *game->engine;
+    std::string startError;
+    if (o.startLevel >= 0 && !StartAtLevel(o.startLevel, startError)) {
+        std::fprintf(stderr, "slowfire: --start-level: %s\n", startError.c_str());
+        return 2;
+    }
 
     std::string scene = o.scene.empty() ? FirstSceneName() : o.scene;
     std::vector<std::string> errors;

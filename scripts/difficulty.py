@@ -3,7 +3,7 @@
 
 For every level of the list and every seed, the human-like bot plays the level once
 from a save set to that level (a first try: earlier bosses beaten, their weapons
-unlocked, a full magazine), and so does the perfect bot. The reports give, per level,
+unlocked, the newest in hand), and so does the perfect bot. The reports give, per level,
 the human-like bot's first-try win rate, the hits it takes and the level's length in
 game seconds; the perfect bot must win every level with every seed.
 
@@ -59,6 +59,22 @@ def play(binary, assets, level, seed, bot, reaction_ms, aim_error_px, folder):
     attempt["handlerErrors"] = doc.get("handlerErrors", 0)
     attempt["cmd"] = " ".join(cmd)
     return attempt
+
+
+def playthrough(binary, assets, count, seed, folder):
+    """The perfect bot plays the whole list in order from a fresh save, as a player would:
+    weapons unlocked and chosen on the way, the random numbers running on from level to level."""
+    report = os.path.join(folder, "playthrough-%d.json" % seed)
+    cmd = [binary, "--autoplay", "--bot", "perfect", "--levels", str(count), "--seed", str(seed),
+           "--report", report, "--assets", assets]
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+    try:
+        with open(report) as f:
+            doc = json.load(f)
+    except (OSError, ValueError):
+        return {"error": "exit %d: %s" % (run.returncode, run.stderr.strip()[-300:]), "cmd": " ".join(cmd)}
+    return {"attempts": doc["attempts"], "handlerErrors": doc.get("handlerErrors", 0), "cmd": " ".join(cmd)}
 
 
 def percent(part, whole):
@@ -156,11 +172,15 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             futures = {pool.submit(play, args.bin, args.assets, i, s, bot, args.reaction_ms, args.aim_error_px, folder):
                        (bot, i, s) for s in seeds for i in levels for bot in ("human", "perfect")}
+            if not args.only:
+                futures.update({pool.submit(playthrough, args.bin, args.assets, len(names), s, folder):
+                                ("playthrough", -1, s) for s in seeds})
             for done in concurrent.futures.as_completed(futures):
                 results[futures[done]] = done.result()
 
     rows = summarise(names, boss_cycle, levels, seeds, results)
     failures = [(r, s, a) for r in rows for s, a in r["failures"]]
+    playthrough_failed = False
     errors = [e for r in rows for e in r["errors"]]
     handler_errors = sum(r["handlerErrors"] for r in rows)
     runs = len(seeds) * len(levels)
@@ -170,7 +190,7 @@ def main():
              "and each of %d seeds, the human-like bot (reaction %d ms, aim error %g px, now and then a slower"
              % (len(seeds), args.reaction_ms, args.aim_error_px),
              "reaction) and the perfect bot each play the level once from a save set to it, as a first try",
-             "(earlier bosses beaten and their weapons unlocked, a full magazine, three health points).",
+             "(earlier bosses beaten, the newest weapon they unlocked in hand, three health points).",
              "Hits taken are counted during the attempt, before a win's reward restores health; the length",
              "is game time from the level's build to its end. Lost means a hostage was hit.", ""]
     lines += table(rows)
@@ -184,6 +204,32 @@ def main():
         lines.append("The perfect bot won %d of %d runs. It did not win:" % (perfect_wins, runs))
         lines += ["- %s (index %d), seed %d: %s" % (r["name"], r["index"], s, a.get("outcome", a.get("error")))
                   for r, s, a in failures]
+    if not args.only:
+        lines += ["", "## The perfect bot through the whole list", "",
+                  "With each seed the perfect bot also plays the list in order from a fresh save (%d attempts),"
+                  % len(names),
+                  "as a player would: each boss's weapon unlocked and chosen in the weapon menu, the game's",
+                  "random numbers running on from level to level instead of starting afresh with each.", ""]
+        clean, missed_lines = 0, []
+        for s in seeds:
+            run = results[("playthrough", -1, s)]
+            if "error" in run:
+                errors.append(run)
+                missed_lines.append("- seed %d: no report (%s)" % (s, run["error"]))
+                continue
+            handler_errors += run["handlerErrors"]
+            attempts = run["attempts"]
+            missed = [a for a in attempts if a["outcome"] != "won"]
+            if not missed and len(attempts) == len(names):
+                clean += 1
+                continue
+            playthrough_failed = True
+            first = missed[0] if missed else None
+            missed_lines.append("- seed %d: %d attempts, the first not won: %s" % (
+                s, len(attempts), "%s %s (index %d)" % (first["outcome"], names[first["level"]], first["level"])
+                if first else "ran out of time"))
+        lines.append("%d of %d seeds won every level on the first try." % (clean, len(seeds)))
+        lines += missed_lines
     lines += ["", "Handler errors logged in all runs: %d." % handler_errors]
     if errors:
         lines += ["", "Runs that gave no attempt:"] + ["- `%s`: %s" % (e["cmd"], e["error"]) for e in errors]
@@ -197,7 +243,7 @@ def main():
             f.write(text)
         sys.stdout.write("\n".join(table(rows)) + "\n")
         print("wrote %s" % args.out)
-    return 1 if failures or errors else 0
+    return 1 if failures or errors or playthrough_failed else 0
 
 
 if __name__ == "__main__":
