@@ -66,6 +66,16 @@ bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
 
 }  // namespace
 
+std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, size_t index) {
+    std::string path = pattern;
+    auto put = [&path](const std::string& key, size_t value) {
+        for (size_t at; (at = path.find(key)) != std::string::npos;) path.replace(at, key.size(), std::to_string(value));
+    };
+    put("{level}", size_t(shot.level));
+    put("{shot}", index + 1);
+    return path;
+}
+
 const char* UsageText() {
     return "usage: slowfire [options]\n"
            "  (no options)            open the game window at the first scene\n"
@@ -192,10 +202,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             error = "--shots-at needs --screenshot";
             return false;
         }
-        const bool named = o.screenshotPath.find("{level}") != std::string::npos ||
-                           o.screenshotPath.find("{shot}") != std::string::npos;
-        if (o.shotsAt.size() > 1 && !named) {
-            error = "--shots-at with several pictures needs {level} or {shot} in the --screenshot name";
+        std::map<std::string, size_t> files;
+        for (size_t i = 0; i < o.shotsAt.size(); ++i) {
+            auto [at, fresh] = files.emplace(ShotFileName(o.screenshotPath, o.shotsAt[i], i), i);
+            if (fresh) continue;
+            error = "--shots-at: pictures " + std::to_string(at->second + 1) + " and " + std::to_string(i + 1) +
+                    " would both be " + at->first + " (put {shot} or {level} in the --screenshot name)";
             return false;
         }
     }

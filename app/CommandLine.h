@@ -42,6 +42,10 @@ struct Options {
     int height = 960;
 };
 
+// The file of picture `index` (from 0) of a --shots-at list: {level} and {shot} in
+// `pattern` become the shot's level index and its number from 1.
+std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, size_t index);
+
 // Fills `out`; on error returns false with a message naming the option.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* UsageText();

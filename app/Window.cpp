@@ -67,7 +67,7 @@ public:
         }
         for (size_t i = 0; bot && i < shots.size(); ++i) {
             if (shotTaken[i] || !ShotDue(shots[i], bot->moment())) continue;
-            const std::string path = ShotPath(i);
+            const std::string path = ShotFileName(shotPattern, shots[i], i);
             context_.WritePng(path);
             std::printf("wrote %s\n", path.c_str());
             shotTaken[i] = true;
@@ -77,16 +77,6 @@ public:
     }
 
 private:
-    std::string ShotPath(size_t i) const {
-        std::string path = shotPattern;
-        auto put = [&path](const std::string& key, int value) {
-            for (size_t at; (at = path.find(key)) != std::string::npos;) path.replace(at, key.size(), std::to_string(value));
-        };
-        put("{level}", shots[i].level);
-        put("{shot}", int(i) + 1);
-        return path;
-    }
-
     GraphicsContext& context_;
     Renderer& renderer_;
     DevOverlay& overlay_;

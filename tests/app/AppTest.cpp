@@ -47,7 +47,9 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
         {{"--autoplay", "--shots-at", "2:s"}, false, "--shots-at: bad value \"2:s\""},
         {{"--autoplay", "--shots-at", "2:s1"}, false, "--shots-at needs --screenshot"},
         {{"--autoplay", "--screenshot", "a.png", "--shots-at", "0:40,2:s1"}, false,
-         "--shots-at with several pictures needs {level} or {shot} in the --screenshot name"},
+         "--shots-at: pictures 1 and 2 would both be a.png (put {shot} or {level} in the --screenshot name)"},
+        {{"--autoplay", "--screenshot", "{level}.png", "--shots-at", "2:40,2:s1"}, false,
+         "--shots-at: pictures 1 and 2 would both be 2.png (put {shot} or {level} in the --screenshot name)"},
     };
     for (const auto& c : cases) {
         app::Options o;
@@ -67,6 +69,7 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
     EXPECT_EQ(o.shotsAt[1].level, 3);
     EXPECT_EQ(o.shotsAt[1].slowMotion, 2);
     EXPECT_EQ(o.shotsAt[1].after, 15);
+    EXPECT_EQ(app::ShotFileName("docs/{level}-{shot}.png", o.shotsAt[1], 1), "docs/3-2.png");
 }
 
 class Headless : public ::testing::Test {
