@@ -197,6 +197,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             error = std::string(botOption) + " needs --autoplay";
             return false;
         }
+    // A bot playing for pictures keeps no attempts: the report comes from a headless run.
+    if (o.autoplay && !o.screenshotPath.empty() && !o.reportPath.empty()) {
+        error = "--report is written by a headless bot run, not with --screenshot";
+        return false;
+    }
     if (!o.shotsAt.empty()) {
         if (o.screenshotPath.empty()) {
             error = "--shots-at needs --screenshot";

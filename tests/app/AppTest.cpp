@@ -46,6 +46,8 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
         {{"--autoplay", "--aim-error-px", "-1"}, false, "--aim-error-px: bad value \"-1\""},
         {{"--autoplay", "--shots-at", "2:s"}, false, "--shots-at: bad value \"2:s\""},
         {{"--autoplay", "--shots-at", "2:s1"}, false, "--shots-at needs --screenshot"},
+        {{"--autoplay", "--screenshot", "a.png", "--report", "r.json"}, false,
+         "--report is written by a headless bot run, not with --screenshot"},
         {{"--autoplay", "--screenshot", "a.png", "--shots-at", "0:40,2:s1"}, false,
          "--shots-at: pictures 1 and 2 would both be a.png (put {shot} or {level} in the --screenshot name)"},
         {{"--autoplay", "--screenshot", "{level}.png", "--shots-at", "2:40,2:s1"}, false,
