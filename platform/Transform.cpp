@@ -26,10 +26,17 @@ void Transform::SetLocalScale(Vec3 s) {
 void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
 void Transform::MarkDirty() {
-    ++changeCount_;
-    if (dirty_) return;  // descendants of a dirty transform are dirty already
+    // Descendants of a dirty transform are dirty already, and their watchers were told
+    // when they became so.
+    if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->TransformMoved();
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::NotifyReparented() {
+    if (watcher_) watcher_->TransformReparented();
+    for (Transform* c : children_) c->NotifyReparented();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -125,6 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     dirty_ = false;
     MarkDirty();
+    NotifyReparented();
     owner_->OnParentChanged();
 }
 

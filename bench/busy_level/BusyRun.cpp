@@ -6,7 +6,7 @@
 
 namespace sf::busy {
 
-RunResult RunSide(std::unique_ptr<BusySide> (*make)(), int frames, long (*allocationCount)()) {
+RunResult RunSide(std::unique_ptr<BusySide> (*make)(), int frames, AllocationCounters counters) {
     using Clock = std::chrono::steady_clock;
     RunResult r;
     auto s0 = Clock::now();
@@ -14,18 +14,20 @@ RunResult RunSide(std::unique_ptr<BusySide> (*make)(), int frames, long (*alloca
     r.setupMs = std::chrono::duration<double, std::milli>(Clock::now() - s0).count();
     r.frames.resize(frames);
     std::vector<std::uint64_t> queries(frames), steps(frames);
-    auto read = [&] { return allocationCount ? allocationCount() : 0L; };
+    auto heap = [&] { return counters.heap ? counters.heap() : 0L; };
+    auto bullet = [&] { return counters.bullet ? counters.bullet() : 0L; };
     auto runStart = Clock::now();
     std::uint64_t tickStart = Ticks();
     for (int f = 1; f <= frames; ++f) {
         Probe().Reset();
-        long a0 = read();
+        long a0 = heap(), b0 = bullet();
         auto t0 = Clock::now();
         side->RunFrame(f);
         auto t1 = Clock::now();
         FrameCost& c = r.frames[f - 1];
         c.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        c.allocations = read() - a0;
+        c.allocations = heap() - a0;
+        c.bulletAllocations = bullet() - b0;
         queries[f - 1] = Probe().queries;
         steps[f - 1] = Probe().step;
     }

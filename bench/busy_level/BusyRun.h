@@ -11,7 +11,14 @@ namespace sf::busy {
 
 struct FrameCost {
     double ms = 0, queriesMs = 0, stepMs = 0;
-    long allocations = 0;
+    long allocations = 0;        // operator new: our code, the standard library
+    long bulletAllocations = 0;  // Bullet's own allocator
+};
+
+// How the program counts allocations; null members are not counted.
+struct AllocationCounters {
+    long (*heap)() = nullptr;
+    long (*bullet)() = nullptr;
 };
 
 struct RunResult {
@@ -20,7 +27,6 @@ struct RunResult {
     double setupMs = 0;
 };
 
-// `allocationCount` reads the program's allocation counter (null: not counted).
-RunResult RunSide(std::unique_ptr<BusySide> (*make)(), int frames, long (*allocationCount)() = nullptr);
+RunResult RunSide(std::unique_ptr<BusySide> (*make)(), int frames, AllocationCounters counters = {});
 
 }  // namespace sf::busy

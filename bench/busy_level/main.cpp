@@ -11,6 +11,8 @@
 //   busy_level [--runs N] [--frames N]
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,25 +25,28 @@ using namespace sf::busy;
 
 namespace {
 
-// Bullet allocates through its own hook, not operator new: count those too.
+// Bullet allocates through its own hook, not operator new: counted apart.
+std::atomic<long> bulletAllocations{0};
 void* CountedAlloc(size_t n) {
-    sf::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
 void CountedFree(void* p) { std::free(p); }
-long AllocationCount() { return sf::bench::allocations.load(std::memory_order_relaxed); }
+long HeapCount() { return sf::bench::allocations.load(std::memory_order_relaxed); }
+long BulletCount() { return bulletAllocations.load(std::memory_order_relaxed); }
 
 struct Summary {
     double median = 0, p99 = 0, updates = 0, queries = 0, step = 0;
-    double allocMean = 0;
-    long allocSteadyMax = 0;  // frames with no death, no freeing and no new ragdoll
+    double allocMean = 0, bulletMean = 0;
+    // Over steady frames: no death, no freeing, no first step of a new ragdoll.
+    long allocSteadyMax = 0, bulletSteadyMax = 0;
     int steadyFramesAllocating = 0;
 };
 
 Summary Summarise(const RunResult& r) {
     std::vector<double> ms, up, q, st;
     Summary s;
-    long allocs = 0;
+    long allocs = 0, bullet = 0;
     int n = 0;
     for (int f = kFirstStatFrame; f <= int(r.frames.size()); ++f) {
         const FrameCost& c = r.frames[f - 1];
@@ -50,10 +55,12 @@ Summary Summarise(const RunResult& r) {
         st.push_back(c.stepMs);
         up.push_back(c.ms - c.queriesMs - c.stepMs);
         allocs += c.allocations;
+        bullet += c.bulletAllocations;
         ++n;
         bool eventful = f % kDeathEvery == 0 || (f - 1) % kDeathEvery == 0;
         if (!eventful) {
             s.allocSteadyMax = std::max(s.allocSteadyMax, c.allocations);
+            s.bulletSteadyMax = std::max(s.bulletSteadyMax, c.bulletAllocations);
             s.steadyFramesAllocating += c.allocations > 0;
         }
     }
@@ -63,14 +70,16 @@ Summary Summarise(const RunResult& r) {
     s.queries = Percentile(q, 50);
     s.step = Percentile(st, 50);
     s.allocMean = n ? double(allocs) / n : 0;
+    s.bulletMean = n ? double(bullet) / n : 0;
     return s;
 }
 
 void Print(const char* name, const Summary& s, const RunResult& r) {
-    std::printf("  %-11s median %6.3f ms  p99 %6.3f ms  | updates %6.3f  queries %6.3f  step %6.3f ms"
-                "  | alloc/frame %.2f, steady max %ld (%d steady frames allocate)  | setup %.0f ms\n",
-                name, s.median, s.p99, s.updates, s.queries, s.step, s.allocMean, s.allocSteadyMax,
-                s.steadyFramesAllocating, r.setupMs);
+    std::printf("  %-11s median %6.3f ms  p99 %6.3f ms  | updates %6.3f  queries %6.3f  step %6.3f ms  | setup %.0f ms\n",
+                name, s.median, s.p99, s.updates, s.queries, s.step, r.setupMs);
+    std::printf("  %-11s allocations a frame: %.2f (steady frames: at most %ld, %d frames with any)"
+                "; inside Bullet %.2f (steady at most %ld)\n",
+                "", s.allocMean, s.allocSteadyMax, s.steadyFramesAllocating, s.bulletMean, s.bulletSteadyMax);
 }
 
 bool Check(const char* name, const RunResult& r, int frames, double tolerance) {
@@ -113,8 +122,8 @@ int main(int argc, char** argv) {
     bool ok = exact.ok;
     std::vector<double> ratios;
     for (int run = 1; run <= runs; ++run) {
-        RunResult bare = RunSide(MakeBareBulletSide, frames, AllocationCount);
-        RunResult ours = RunSide(MakeEngineSide, frames, AllocationCount);
+        RunResult bare = RunSide(MakeBareBulletSide, frames, {HeapCount, BulletCount});
+        RunResult ours = RunSide(MakeEngineSide, frames, {HeapCount, BulletCount});
         Summary b = Summarise(bare), o = Summarise(ours);
         std::printf("run %d\n", run);
         Print("bare Bullet", b, bare);
