@@ -89,6 +89,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave before the world goes; any still here are cut loose.
     Impl& w = *impl_;
+    w.ForgetJoints();
     for (Rigidbody* rb : w.bodies)
         if (Impl::St(*rb).inWorld) w.world.removeRigidBody(Impl::St(*rb).body.get());
     for (Collider* c : w.colliders) {
@@ -188,6 +189,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!rb.state_) return;
     Impl& w = *impl_;
     BodyState& s = Impl::St(rb);
+    w.UnlinkJoints(rb);
     std::vector<Collider*> parts = s.colliders;
     for (Collider* c : parts) w.Replace(*c);
     if (s.inWorld) w.world.removeRigidBody(s.body.get());
@@ -407,6 +409,7 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& rb) {
         lin = s.body->getLinearVelocity();
         ang = s.body->getAngularVelocity();
     }
+    UnlinkJoints(rb);
     if (s.inWorld) world.removeRigidBody(s.body.get());
     s.inWorld = false;
 
@@ -663,6 +666,7 @@ void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *impl_;
     w.Validate();
     PrepareQuery();
+    w.LinkJoints();
     w.PushForces();
     w.world.stepSimulation(dt, 0, dt);
     w.RecordStepPoses();

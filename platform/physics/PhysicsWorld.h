@@ -34,6 +34,7 @@ class btCollisionWorld;
 namespace sf {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 class PhysicsWorld : public EngineSystem {
@@ -79,6 +80,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
     struct Impl;
 
@@ -87,6 +89,8 @@ private:
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
+    void AddJoint(Joint& j);  // PhysicsJoints.cpp
+    void RemoveJoint(Joint& j);
     // Brings the Bullet side up to date for a query or a body operation.
     void PrepareQuery();
     void PrepareBody(Rigidbody& rb);

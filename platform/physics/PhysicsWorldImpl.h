@@ -1,7 +1,8 @@
 #pragma once
 // The inside of PhysicsWorld: the Bullet world and the bookkeeping that ties it to
 // the scene. Internal to the physics files; PhysicsWorld.cpp (joining, leaving,
-// following transforms, stepping), PhysicsQueries.cpp and PhysicsContacts.cpp share it.
+// following transforms, stepping), PhysicsQueries.cpp, PhysicsContacts.cpp and
+// PhysicsJoints.cpp share it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -159,6 +160,14 @@ struct PhysicsWorld::Impl {
     void Deliver();
     void ForgetPairs(std::uint32_t id);
 
+    // --- Joints (PhysicsJoints.cpp). A body's Bullet links go before its Bullet body
+    // is rebuilt or removed; they are made again before the next step.
+    void UnlinkJoints(Rigidbody& rb);
+    void Unlink(Joint& j);
+    void LinkJoints();
+    void Link(Joint& j);
+    void ForgetJoints();
+
     // --- Bullet.
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
@@ -192,6 +201,10 @@ struct PhysicsWorld::Impl {
     std::vector<Collision> collisions;  // the first collisionCount are this step's
     size_t collisionCount = 0;
     std::vector<Component*> receivers;
+
+    // --- Joints.
+    std::vector<Joint*> joints;  // switched on
+    bool jointsDirty = false;    // some joint may be unlinked and linkable
 };
 
 }  // namespace sf
