@@ -6,6 +6,11 @@
 // body, when the joint first switched on. So content authors the rest pose once, and
 // the limits of a hinge or a cone-twist joint count from it.
 //
+// A velocity solver lets a hard blow on a light limb (a head shot) swing it far round
+// its joint within one step; after each step a body pulled further than
+// `projectionDistance` from its joint is put back at it, the way a ragdoll never
+// comes apart.
+//
 // Linked bodies never collide with each other. The link holds while either body
 // switches between kinematic and dynamic (the physics world makes the Bullet link
 // again for the new bodies) and is gone with either body's object. Two kinematic
@@ -30,6 +35,7 @@ public:
     Vec3 anchor{0, 0, 0};         // in this object's frame (its scale applies)
     Vec3 axis{1, 0, 0};           // the main axis, in this object's frame
     Vec3 secondaryAxis{0, 1, 0};  // made square to `axis`
+    float projectionDistance = 0.02f;  // 0 or less: never put back
 
     template <class V>
     void Visit(V& v) {
@@ -37,6 +43,7 @@ public:
         v("anchor", anchor);
         v("axis", axis);
         v("secondaryAxis", secondaryAxis);
+        v("projectionDistance", projectionDistance);
     }
 
     Joint();

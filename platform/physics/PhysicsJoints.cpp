@@ -12,6 +12,10 @@ namespace sf {
 
 using bullet::ToBt;
 
+namespace {
+constexpr int kProjectionPasses = 3;  // a limb put back may pull the limb below it away
+}  // namespace
+
 void PhysicsWorld::AddJoint(Joint& j) {
     if (!j.state_) j.state_.reset(new JointState);
     JointState& s = *j.state_;
@@ -72,8 +76,33 @@ void PhysicsWorld::Impl::Link(Joint& j) {
     world.addConstraint(s.constraint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
     s.linkedA = sa.body.get();
     s.linkedB = sb.body.get();
+    s.pivotA = frameA.getOrigin();
+    s.pivotB = frameB.getOrigin();
     sa.body->activate(true);
     sb.body->activate(true);
+}
+
+// Moves this joint's body (or the connected one, when this one is kinematic) so its
+// anchor meets the other's; velocities stay as the solver left them.
+void PhysicsWorld::Impl::ProjectJoints() {
+    for (int pass = 0; pass < kProjectionPasses; ++pass) {
+        bool moved = false;
+        for (Joint* j : joints) {
+            JointState& s = *j->state_;
+            if (!s.constraint || j->projectionDistance <= 0) continue;
+            const btVector3 gap = s.linkedB->getWorldTransform() * s.pivotB - s.linkedA->getWorldTransform() * s.pivotA;
+            if (gap.length2() <= j->projectionDistance * j->projectionDistance) continue;
+            const bool moveA = !s.linkedA->isStaticOrKinematicObject();
+            btRigidBody& body = moveA ? *s.linkedA : *s.linkedB;
+            btTransform t = body.getWorldTransform();
+            t.setOrigin(t.getOrigin() + (moveA ? gap : -gap));
+            body.setWorldTransform(t);
+            body.setInterpolationWorldTransform(t);
+            world.updateSingleAabb(&body);
+            moved = true;
+        }
+        if (!moved) return;
+    }
 }
 
 void PhysicsWorld::Impl::ForgetJoints() {

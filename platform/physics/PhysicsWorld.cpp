@@ -669,6 +669,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.LinkJoints();
     w.PushForces();
     w.world.stepSimulation(dt, 0, dt);
+    w.ProjectJoints();
     w.RecordStepPoses();
     w.WriteBack(false);
     w.CollectTouches();

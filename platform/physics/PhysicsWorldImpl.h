@@ -166,6 +166,7 @@ struct PhysicsWorld::Impl {
     void Unlink(Joint& j);
     void LinkJoints();
     void Link(Joint& j);
+    void ProjectJoints();  // after a step
     void ForgetJoints();
 
     // --- Bullet.

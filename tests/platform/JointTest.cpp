@@ -145,5 +145,20 @@ TEST_F(Joints, PinHoldsThroughKinematicSwitchesAndGoesWithItsObject) {
     EXPECT_LT(Child().position().y, before - 1) << "nothing holds the child any more";
 }
 
+// A hard blow on a light limb swings it far round its joint within one step; the
+// joint puts it back, so it never lies further than its projection distance away.
+TEST_F(Joints, HardBlowOnALightLimbNeverPullsItOffItsJoint) {
+    Build({{"type", "PointJoint"}, {"anchor", {0, 0.3, 0}}, {"projectionDistance", 0.02}}, {0, 4.5f, 0},
+          {0.2f, 0.4f, 0.2f});
+    Parent().mass = 30;
+    Parent().isKinematic = false;
+    Child().AddForce(Vec3(0, 0.3f, 1) * 200.f, ForceMode::Impulse);
+    for (int i = 0; i < 60; ++i) {
+        engine.Step();
+        ASSERT_LE(Gap(ChildJoint<PointJoint>()), 0.021f) << "frame " << i;
+    }
+    EXPECT_GT(Parent().velocity().z, 1) << "the blow carries the whole body";
+}
+
 }  // namespace
 }  // namespace sf
