@@ -1,8 +1,9 @@
 #pragma once
 // A person of the busy level: a root that turns towards the player every frame, with
-// eleven kinematic box limbs below it (from bench/busy_level/person.json). When it
-// dies its limbs become dynamic where they stand, get kicked away from the player,
-// and are pinned together at the joints: a ragdoll, which the level frees later.
+// eleven kinematic box limbs below it (from bench/busy_level/person.json), pinned
+// together by point joints that stay unlinked while both limbs are kinematic. When it
+// dies its limbs become dynamic where they stand, the pins link, and each limb is
+// kicked away from the player: a ragdoll, which the level frees later.
 #include "platform/Component.h"
 
 namespace sf::busy {
@@ -23,7 +24,7 @@ public:
 
     void Update() override;
     bool alive() const { return deathFrame < 0; }
-    // Limbs dynamic, kicked with `kick` (a velocity change), pinned at the joints.
+    // Limbs dynamic (the pins link at once), kicked with `kick` (a velocity change).
     void Die(int frame, Vec3 kick);
     // Mean height of the limbs' centres.
     float MeanLimbHeight() const;
