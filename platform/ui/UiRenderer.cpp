@@ -116,6 +116,8 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.f / 60.f;
     height_ = float(height);
+    drawCalls_ = 0;
+    triangles_ = 0;
     ui.EnsureLayout();
     ImDrawList* dl = BeginPass();
     for (const UiElement& e : ui.elements()) {
@@ -139,7 +141,10 @@ ImDrawList* UiRenderer::BeginPass() {
 
 void UiRenderer::EndPass() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+    triangles_ += data->TotalIdxCount / 3;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 // --- Images.
