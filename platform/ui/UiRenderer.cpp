@@ -135,6 +135,13 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
 
 ImDrawList* UiRenderer::BeginPass() {
     ImGui_ImplOpenGL3_NewFrame();
+    // The first frame has put the glyphs into a GL texture: the atlas's own copy of the
+    // pixels and the font files read for it (some 13 MB) are not needed any more.
+    if (!fontMemoryReleased_) {
+        ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
+        fontMemoryReleased_ = true;
+    }
     ImGui::NewFrame();
     return ImGui::GetBackgroundDrawList();
 }

@@ -69,6 +69,7 @@ private:
     float height_ = 0;  // of the frame being drawn, to turn y upside down for ImGui
     int drawCalls_ = 0;
     long triangles_ = 0;
+    bool fontMemoryReleased_ = false;
     std::vector<FillGeometry::Polygon> pieces_;
     std::vector<std::pair<const char*, const char*>> lines_;
 };
