@@ -8,7 +8,7 @@
 // The level is described in another engine's axes (right-handed, forward -Z); both
 // sides here run it mirrored into ours (left-handed, forward +Z: z and yaw negated).
 //
-//   busy_level [--runs N] [--frames N]
+//   busy_level [--runs N] [--frames N] [--only engine|bare]   (--only: for profiling one side)
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
@@ -99,13 +99,25 @@ bool Check(const char* name, const RunResult& r, int frames, double tolerance) {
 
 int main(int argc, char** argv) {
     int runs = 3, frames = kFrames;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: busy_level [--runs N] [--frames N]\n");
+            std::fprintf(stderr, "usage: busy_level [--runs N] [--frames N] [--only engine|bare]\n");
             return 2;
         }
+    }
+    if (!only.empty()) {
+        // One side alone, for a profiler: no pairing, no ratio.
+        bool engine = only == "engine";
+        if (!engine && only != "bare") return 2;
+        for (int run = 0; run < runs; ++run) {
+            RunResult r = RunSide(engine ? MakeEngineSide : MakeBareBulletSide, frames, {HeapCount, BulletCount});
+            Print(engine ? "our engine" : "bare Bullet", Summarise(r), r);
+        }
+        return 0;
     }
     if (runs < 1 || frames < kFirstStatFrame) {
         std::fprintf(stderr, "busy_level: at least one run of at least %d frames\n", kFirstStatFrame);
