@@ -32,6 +32,16 @@ struct LifeSlot {
     std::uint32_t generation = 0;
 };
 
+namespace detail {
+// A static that is never torn down.
+template <class T>
+union Lasting {
+    T v;
+    constexpr Lasting() : v() {}
+    ~Lasting() {}
+};
+}  // namespace detail
+
 class Lives {
 public:
     static std::uint32_t Acquire(Tracked* t);
@@ -39,38 +49,41 @@ public:
     // The thing stays, every reference to it so far reads as absent.
     static void Kill(std::uint32_t slot);
     static void Revive(std::uint32_t slot, Tracked* t);
-    static const LifeSlot& At(std::uint32_t slot) { return table_[slot]; }
+    static const LifeSlot& At(std::uint32_t slot) { return table_.v[slot]; }
 
 private:
-    // Constant-initialised, so it is there before any static object; slot 0 is taken
-    // by the first acquire and never holds anything.
-    static inline std::vector<LifeSlot> table_;
-    static inline std::vector<std::uint32_t> free_;
+    // Constant-initialised, so it is there before any static object, and never torn
+    // down, so static objects destroyed at exit can still give back their slots.
+    // Slot 0 is taken by the first acquire and never holds anything.
+    static inline constinit detail::Lasting<std::vector<LifeSlot>> table_;
+    static inline constinit detail::Lasting<std::vector<std::uint32_t>> free_;
 };
 
 inline std::uint32_t Lives::Acquire(Tracked* t) {
-    if (table_.empty()) table_.push_back(LifeSlot{});
-    if (free_.empty()) {
-        table_.push_back({t, 0});
-        return std::uint32_t(table_.size() - 1);
+    auto& table = table_.v;
+    auto& free = free_.v;
+    if (table.empty()) table.push_back(LifeSlot{});
+    if (free.empty()) {
+        table.push_back({t, 0});
+        return std::uint32_t(table.size() - 1);
     }
-    std::uint32_t slot = free_.back();
-    free_.pop_back();
-    table_[slot].target = t;
+    std::uint32_t slot = free.back();
+    free.pop_back();
+    table[slot].target = t;
     return slot;
 }
 
 inline void Lives::Release(std::uint32_t slot) {
     Kill(slot);
-    free_.push_back(slot);
+    free_.v.push_back(slot);
 }
 
 inline void Lives::Kill(std::uint32_t slot) {
-    table_[slot].target = nullptr;
-    ++table_[slot].generation;
+    table_.v[slot].target = nullptr;
+    ++table_.v[slot].generation;
 }
 
-inline void Lives::Revive(std::uint32_t slot, Tracked* t) { table_[slot].target = t; }
+inline void Lives::Revive(std::uint32_t slot, Tracked* t) { table_.v[slot].target = t; }
 
 inline Tracked* LifeHandle::get() const {
     if (slot == 0) return nullptr;
