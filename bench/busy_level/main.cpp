@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "bench/AllocationCounter.h"
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
     for (auto& l : exact.lines)
         if (l.find("MISS") != std::string::npos) std::printf("%s\n", l.c_str());
     bool ok = exact.ok;
-    std::vector<double> ratios;
+    std::vector<double> ratios, spreads;
+    long steadyAllocations = 0;
     for (int run = 1; run <= runs; ++run) {
         RunResult bare = RunSide(MakeBareBulletSide, frames, {HeapCount, BulletCount});
         RunResult ours = RunSide(MakeEngineSide, frames, {HeapCount, BulletCount});
@@ -142,11 +144,19 @@ int main(int argc, char** argv) {
         Print("our engine", o, ours);
         double ratio = o.median / b.median;
         ratios.push_back(ratio);
+        spreads.push_back(o.p99 / o.median);
+        steadyAllocations = std::max(steadyAllocations, o.allocSteadyMax);
         std::printf("  ratio ours / bare (median): %.3f   our p99 / our median: %.3f\n", ratio, o.p99 / o.median);
         ok = Check("bare", bare, frames, kBareTolerance) && ok;
         ok = Check("ours", ours, frames, kEngineTolerance) && ok;
     }
-    std::printf("ratio ours / bare, median of %d pairs: %.3f\n", runs, Percentile(ratios, 50));
+    double ratio = Percentile(ratios, 50), spread = Percentile(spreads, 50);
+    std::printf("ratio ours / bare, median of %d pairs: %.3f\n", runs, ratio);
+    // The goals, for reading (a shared machine's timings are not a pass or fail).
+    std::printf("goals: ours at most 1.3x bare on the median: %s (%.2fx); our p99 under 2x our median: %s (%.2fx);"
+                " no allocation in our code on a steady frame: %s (%ld at most)\n",
+                ratio <= 1.3 ? "yes" : "NO", ratio, spread < 2 ? "yes" : "NO", spread,
+                steadyAllocations == 0 ? "yes" : "NO", steadyAllocations);
     std::printf("reference checks: %s\n", ok ? "passed" : "FAILED");
     return ok ? 0 : 1;
 }
