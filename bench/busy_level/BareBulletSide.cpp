@@ -116,6 +116,9 @@ private:
             walls_.push_back(std::move(o));
         }
         for (auto& s : shapes) wallShapes_.push_back(std::move(s.second));
+        // The level's ground is an infinite plane, and the plane is what gives Bullet's
+        // rays the reference counts: a wide box instead costs its rays less, but Bullet's
+        // convex cast then misses about a fifth of the shots into the ground.
         ground_ = std::make_unique<btCollisionObject>();
         ground_->setCollisionShape(&groundShape_);
         ground_->setUserIndex(kWall);
