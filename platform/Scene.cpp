@@ -13,8 +13,8 @@ namespace {
 // Phase lists by index: Start, Update, LateUpdate.
 constexpr unsigned kPhaseBits[3] = {Component::StartPhase, Component::UpdatePhase, Component::LateUpdatePhase};
 
-// Nulls and counts nothing: removes the holes of a list in one pass, keeping order,
-// and tells each survivor its new place.
+// Removes a list's holes (null entries) in one pass, keeping the order, and tells each
+// survivor its new place.
 template <class T, class SetIndex>
 void CompactList(std::vector<T>& list, size_t& holes, SetIndex setIndex) {
     if (holes == 0) return;
@@ -430,7 +430,8 @@ GameObject* Scene::TakeRecycled(const GameObject& prototype, Transform* parent) 
     }
     kept.tree.clear();
     if (!fresh) {
-        // Cannot happen for components declared with SF_COMPONENT; the tree is dropped.
+        // A component type without SF_COMPONENT cannot be copied in place: the tree is
+        // dropped and the caller makes a new copy.
         RemoveObject(root);
         Compact();
         return nullptr;
