@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --levels N              autoplay: how many level attempts (default 12)\n"
            "  --report FILE           autoplay: write a JSON report\n"
            "  --screenshot FILE       render offscreen and write a PNG after the frames\n"
+           "  --stats FILE            window or screenshot: write frame times, draw calls, start-up\n"
+           "                          time and peak memory as JSON at the end\n"
            "  --prefs PATH            the preference store file (default: the user's data folder)\n"
            "  --assets DIR            the content folder (default: the source tree's assets/)\n"
            "  --size WxH              window or screenshot size in pixels (default 540x960)\n"
@@ -62,6 +64,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         {"--prefs", text(o.prefsPath)},
         {"--screenshot", text(o.screenshotPath)},
         {"--taps", text(o.tapsPath)},
+        {"--stats", text(o.statsPath)},
         {"--assets", text(o.assetsRoot)},
         {"--seed", [&](const std::string& v) {
              long long x;
@@ -107,6 +110,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     if (o.autoplay && o.screenshotPath.empty()) o.headless = true;
     if ((o.autoplay || !o.reportPath.empty()) && !o.autoplay) {
         error = "--report needs --autoplay";
+        return false;
+    }
+    if (!o.statsPath.empty() && o.headless) {
+        error = "--stats needs a window or --screenshot (headless runs draw nothing)";
         return false;
     }
     return true;

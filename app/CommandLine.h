@@ -20,6 +20,7 @@ struct Options {
     std::string prefsPath;       // empty: the user's data folder
     std::string screenshotPath;  // render offscreen and write a PNG
     std::string tapsPath;        // headless: scripted taps (JSON)
+    std::string statsPath;       // window and screenshot runs: what the frames cost (JSON)
     std::string assetsRoot;      // empty: the source tree's assets/
     int width = 540;
     int height = 960;

@@ -15,6 +15,7 @@
 #include "app/GameEngine.h"
 #include "app/Headless.h"
 #include "platform/AppFocus.h"
+#include "app/RunStats.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Screen.h"
@@ -42,6 +43,8 @@ public:
     int screenshotFrame = -1;
     bool screenshotWritten = false;
     double lastFrameMs = 0;
+    int drawCalls = 0;  // of the last frame: the scene, the interface and the overlay
+    long triangles = 0;
 
     void Render() override {
         widgets_.Render();
@@ -54,7 +57,11 @@ public:
         ImGui::NewFrame();
         overlay_.Draw(Engine::Get(), &renderer_.stats(), lastFrameMs);
         ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        ImDrawData* overlayData = ImGui::GetDrawData();
+        ImGui_ImplOpenGL3_RenderDrawData(overlayData);
+        drawCalls = renderer_.stats().drawCalls + widgets_.drawCalls();
+        triangles = renderer_.stats().triangles + widgets_.triangles() + overlayData->TotalIdxCount / 3;
+        for (int i = 0; i < overlayData->CmdListsCount; ++i) drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
         if (!screenshotPath.empty() && int(Time().frameCount) >= screenshotFrame && !screenshotWritten) {
             context_.WritePng(screenshotPath);
             screenshotWritten = true;
@@ -111,6 +118,7 @@ void HandleEvent(const SDL_Event& e, WindowState& state, DevOverlay& overlay, In
 }  // namespace
 
 int RunWindow(const Options& o) {
+    RunStats stats;
     bool capture = !o.screenshotPath.empty();
     // A capture needs no display: SDL's offscreen driver draws into an EGL pbuffer.
     if (capture && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -192,11 +200,26 @@ int RunWindow(const Options& o) {
             auto start = Clock::now();
             engine.Frame(dt);
             present.lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (!o.statsPath.empty()) {
+                context->Finish();
+                double finished = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                stats.AddFrame(present.lastFrameMs, finished, present.drawCalls, present.triangles);
+            }
             if (capture && present.screenshotWritten) break;
             int fps = engine.time().targetFrameRate;
             if (!capture && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
         }
         if (capture && present.screenshotWritten) std::printf("wrote %s\n", o.screenshotPath.c_str());
+        if (result == 0 && !o.statsPath.empty()) {
+            stats.scene = scene;
+            stats.width = o.width;
+            stats.height = o.height;
+            std::string error;
+            if (!stats.Write(o.statsPath, error)) {
+                std::fprintf(stderr, "slowfire: %s\n", error.c_str());
+                result = 2;
+            }
+        }
         Graphics().AttachRenderer(nullptr);
         engine.scene().Clear(false);
     }

@@ -73,11 +73,24 @@ std::shared_ptr<Template> AssetTraits<Template>::Load(const std::string& path, s
 }
 
 namespace {
+void Place(GameObject* root, const Vec3* position, const Quat* rotation) {
+    if (position) root->transform().SetPosition(*position);
+    if (rotation) root->transform().SetRotation(*rotation);
+}
+
+// A template copy may be a recycled one (see Scene.h); a copy of a live object never is.
+GameObject* SpawnTemplate(const GameObject& prototype, Transform* parent, const Vec3* position, const Quat* rotation) {
+    Scene& scene = CurrentScene();
+    GameObject* root = scene.CopyTemplate(prototype, parent);
+    Place(root, position, rotation);
+    scene.Awaken(root);
+    return root;
+}
+
 GameObject* Spawn(const GameObject& source, Transform* parent, const Vec3* position, const Quat* rotation) {
     Scene& scene = CurrentScene();
     GameObject* root = CloneTree(source, scene, parent);
-    if (position) root->transform().SetPosition(*position);
-    if (rotation) root->transform().SetRotation(*rotation);
+    Place(root, position, rotation);
     scene.Awaken(root);
     return root;
 }
@@ -85,12 +98,12 @@ GameObject* Spawn(const GameObject& source, Transform* parent, const Vec3* posit
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
     if (!t.root) throw MissingReferenceError("template '" + t.path + "' is empty");
-    return Spawn(*t.root, parent, nullptr, nullptr);
+    return SpawnTemplate(*t.root, parent, nullptr, nullptr);
 }
 
 GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     if (!t.root) throw MissingReferenceError("template '" + t.path + "' is empty");
-    return Spawn(*t.root, parent, &position, &rotation);
+    return SpawnTemplate(*t.root, parent, &position, &rotation);
 }
 
 GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {

@@ -116,6 +116,8 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.f / 60.f;
     height_ = float(height);
+    drawCalls_ = 0;
+    triangles_ = 0;
     ui.EnsureLayout();
     ImDrawList* dl = BeginPass();
     for (const UiElement& e : ui.elements()) {
@@ -133,13 +135,23 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
 
 ImDrawList* UiRenderer::BeginPass() {
     ImGui_ImplOpenGL3_NewFrame();
+    // The first frame has put the glyphs into a GL texture: the atlas's own copy of the
+    // pixels and the font files read for it (some 13 MB) are not needed any more.
+    if (!fontMemoryReleased_) {
+        ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
+        fontMemoryReleased_ = true;
+    }
     ImGui::NewFrame();
     return ImGui::GetBackgroundDrawList();
 }
 
 void UiRenderer::EndPass() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+    triangles_ += data->TotalIdxCount / 3;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 // --- Images.

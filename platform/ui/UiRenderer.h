@@ -44,6 +44,10 @@ public:
     // The font baked nearest above `pixels` (the largest when none is).
     ImFont* FontFor(bool bold, float pixels) const;
 
+    // What the last Render drew (for frame statistics).
+    int drawCalls() const { return drawCalls_; }
+    long triangles() const { return triangles_; }
+
 private:
     struct Face {
         float size;
@@ -63,6 +67,9 @@ private:
     std::vector<Face> faces_;
     std::map<std::string, std::unique_ptr<Texture>> textures_;  // by sprite path; null: unreadable
     float height_ = 0;  // of the frame being drawn, to turn y upside down for ImGui
+    int drawCalls_ = 0;
+    long triangles_ = 0;
+    bool fontMemoryReleased_ = false;
     std::vector<FillGeometry::Polygon> pieces_;
     std::vector<std::pair<const char*, const char*>> lines_;
 };

@@ -1,0 +1,49 @@
+// --stats: what a screenshot run reports about its frames.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/Window.h"
+
+namespace sf {
+namespace {
+
+TEST(RunStats, ScreenshotRunReportsItsFrames) {
+    app::Options o;
+    std::string error;
+    std::string stats = testing::TempDir() + "slowfire-stats.json";
+    std::string shot = testing::TempDir() + "slowfire-stats.png";
+    std::string prefs = testing::TempDir() + "slowfire-stats.sqlite";
+    ASSERT_TRUE(app::ParseCommandLine({"--screenshot", shot, "--frames", "5", "--size", "180x320", "--stats", stats,
+                                       "--prefs", prefs, "--scene", "GameScene"},
+                                      o, error))
+        << error;
+    ASSERT_EQ(app::RunWindow(o), 0);
+    std::ifstream in(stats);
+    ASSERT_TRUE(in) << "no stats file";
+    nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scene"], "GameScene");
+    EXPECT_EQ(j["frames"], 5);
+    EXPECT_GT(j["start_to_first_frame_ms"].get<double>(), 0);
+    EXPECT_GT(j["peak_memory_mb"].get<double>(), 1);
+    EXPECT_GE(j["frame_ms_gpu_finished"]["median"].get<double>(), j["frame_ms_cpu"]["median"].get<double>())
+        << "a finished frame includes its CPU part";
+    EXPECT_GT(j["draw_calls"]["median"].get<double>(), 0) << "the level is drawn";
+    EXPECT_GT(j["triangles"]["median"].get<double>(), 100);
+    std::remove(stats.c_str());
+    std::remove(shot.c_str());
+    std::remove(prefs.c_str());
+}
+
+TEST(RunStats, HeadlessRunsHaveNone) {
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(app::ParseCommandLine({"--headless", "--stats", "s.json"}, o, error));
+    EXPECT_EQ(error, "--stats needs a window or --screenshot (headless runs draw nothing)");
+}
+
+}  // namespace
+}  // namespace sf
