@@ -17,6 +17,9 @@ namespace sf {
 namespace {
 
 constexpr int kOneShotPool = 16;
+// The mix aims below this peak: what sounds together may add up to no more, and the
+// output limiter only catches what slips past while gains glide to new values.
+constexpr float kHeadroom = 0.8f;
 AudioDevice* installed = nullptr;
 
 }  // namespace
@@ -30,6 +33,12 @@ struct AudioDevice::Backend {
     uint64_t poolTicket[kOneShotPool] = {};        // which one-shot holds each pool source
     uint64_t nextTicket = 1;
     bool warnedNoSources = false;
+    struct Mix {
+        float wanted = 1;  // the gain its voice asked for
+        float peak = 0;    // of the clip it plays
+    };
+    std::unordered_map<ALuint, Mix> mix;  // every source that has played
+    float mixScale = 1;                   // applied to every source's wanted gain
 
     ~Backend() {
         if (context) {
@@ -56,7 +65,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* deviceName) {
     auto result = OpenSilent();
     auto backend = std::make_unique<Backend>();
     backend->device = alcOpenDevice(deviceName);
-    if (backend->device) backend->context = alcCreateContext(backend->device, nullptr);
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    if (backend->device) backend->context = alcCreateContext(backend->device, attributes);
     if (!backend->context) {
         Log::Write(std::string("audio: no sound device") +
                    (deviceName ? std::string(" \"") + deviceName + "\"" : std::string()) +
@@ -67,6 +77,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* deviceName) {
     alcGetIntegerv(backend->device, ALC_FREQUENCY, 1, &frequency);
     result->sampleRate = frequency;
     result->al = std::move(backend);
+    result->ReadLimiter();
     result->ApplyListenerGain();
     return result;
 }
@@ -75,8 +86,9 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     auto result = OpenSilent();
     auto backend = std::make_unique<Backend>();
     backend->device = alcLoopbackOpenDeviceSOFT(nullptr);
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+    // Float output is not limited unless asked: a test must hear what a card would.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     if (backend->device) backend->context = alcCreateContext(backend->device, attributes);
     if (!backend->context) {
         Log::Write("audio: the loopback device could not be opened; running silent");
@@ -85,6 +97,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     result->loopback = true;
     result->sampleRate = sampleRate;
     result->al = std::move(backend);
+    result->ReadLimiter();
     result->ApplyListenerGain();
     return result;
 }
@@ -127,8 +140,56 @@ void AudioDevice::SetMuted(bool mute) {
     ApplyListenerGain();
 }
 
+void AudioDevice::ReadLimiter() {
+    ALCint on = ALC_FALSE;
+    if (alcIsExtensionPresent(al->device, "ALC_SOFT_output_limiter"))
+        alcGetIntegerv(al->device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
+    limiter = on == ALC_TRUE;
+    if (!limiter) Log::Write("audio: this OpenAL has no output limiter; loud bursts may clip");
+}
+
+void AudioDevice::DuckBus(AudioBus bus, float level, float seconds) {
+    Bus& b = buses[int(bus)];
+    b.target = std::clamp(level, 0.f, 1.f);
+    b.rate = seconds > 0 ? std::abs(b.target - b.gain) / seconds : 0;
+    if (seconds <= 0) {
+        b.gain = b.target;
+        for (AudioVoice* v : voices) v->BusGainChanged(bus);
+    }
+}
+
+// The loudest the playing sources could add up to is the sum of each one's gain
+// times its clip's peak. When that passes the headroom, every source is turned
+// down by the same factor, so a burst keeps its balance and gets no louder.
+void AudioDevice::Rebalance() {
+    if (!MakeCurrent()) return;
+    float loudest = 0;
+    for (auto& [source, m] : al->mix)
+        if (IsSourcePlaying(source)) loudest += m.wanted * m.peak;
+    loudest *= muted ? 0.f : masterVolume;
+    float scale = loudest > kHeadroom ? kHeadroom / loudest : 1.f;
+    if (scale == al->mixScale) return;
+    al->mixScale = scale;
+    for (auto& [source, m] : al->mix) alSourcef(source, AL_GAIN, m.wanted * scale);
+}
+
+float AudioDevice::MixScale() const { return al ? al->mixScale : 1.f; }
+
+void AudioDevice::StepMixer(double seconds) {
+    Rebalance();  // sounds that ended leave room for the rest
+    for (int i = 0; i < 2; ++i) {
+        Bus& b = buses[i];
+        if (b.gain == b.target) continue;
+        float step = float(seconds) * b.rate;
+        b.gain = b.gain < b.target ? std::min(b.gain + step, b.target) : std::max(b.gain - step, b.target);
+        for (AudioVoice* v : voices) v->BusGainChanged(AudioBus(i));
+    }
+}
+
 void AudioDevice::ApplyListenerGain() {
-    if (MakeCurrent()) alListenerf(AL_GAIN, muted ? 0.f : masterVolume);
+    if (!MakeCurrent()) return;
+    alListenerf(AL_GAIN, muted ? 0.f : masterVolume);
+    Rebalance();
 }
 
 // Several devices can be open at once (a test's loopback beside the game's), and AL
@@ -171,6 +232,7 @@ unsigned AudioDevice::CreateSource() {
 void AudioDevice::DestroySource(unsigned source) {
     if (!source || !MakeCurrent()) return;
     alDeleteSources(1, &source);
+    al->mix.erase(source);
     std::erase(al->sources, source);
 }
 
@@ -178,11 +240,13 @@ void AudioDevice::PlaySource(unsigned source, const AudioClip& clip, float pitch
     if (!source || !MakeCurrent()) return;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(BufferFor(clip)));
-    alSourcef(source, AL_GAIN, gain);
+    al->mix[source] = {gain, clip.Peak()};
+    alSourcef(source, AL_GAIN, gain * al->mixScale);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, pitch > 0 ? pitch : 1.f);
     alSourcePlay(source);
     if (pitch <= 0) alSourcePause(source);
+    Rebalance();
 }
 
 void AudioDevice::StopSource(unsigned source) {
@@ -202,7 +266,10 @@ void AudioDevice::SetSourcePitch(unsigned source, float pitch) {
 }
 
 void AudioDevice::SetSourceGain(unsigned source, float gain) {
-    if (source && MakeCurrent()) alSourcef(source, AL_GAIN, gain);
+    if (!source || !MakeCurrent()) return;
+    al->mix[source].wanted = gain;
+    alSourcef(source, AL_GAIN, gain * al->mixScale);
+    Rebalance();
 }
 
 void AudioDevice::SetSourceLoop(unsigned source, bool loop) {

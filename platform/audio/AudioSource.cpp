@@ -44,6 +44,7 @@ void AudioSource::ApplyFields() const {
     if (voice.Pitch() != pitch) voice.SetPitch(pitch);
     if (voice.Volume() != volume) voice.SetVolume(volume);
     if (voice.Loop() != loop) voice.SetLoop(loop);
+    if (voice.Bus() != bus) voice.SetBus(bus);
 }
 
 }  // namespace sf

@@ -14,6 +14,8 @@
 
 namespace sf {
 
+SF_ENUM_NAMES(AudioBus, {0, "Effects"}, {1, "Music"})
+
 class AudioSource : public Component {
     SF_COMPONENT(AudioSource)
 public:
@@ -22,6 +24,7 @@ public:
     float volume = 1;
     bool loop = false;
     bool playOnAwake = true;
+    AudioBus bus = AudioBus::Effects;  // the music's source says "Music", so it can duck
 
     template <class V>
     void Visit(V& v) {
@@ -30,6 +33,7 @@ public:
         v("volume", volume);
         v("loop", loop);
         v("playOnAwake", playOnAwake);
+        v("bus", bus);
     }
 
     void Play();
