@@ -19,8 +19,18 @@
 namespace sf::ui {
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The game's type (docs/ART.md): a heavy, friendly sans for everything, with DejaVu
+// merged in for the symbols it lacks (stars, hearts, arrows, check marks).
+constexpr const char* kRegularFont = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf";
+constexpr const char* kBoldFont = "/usr/share/fonts/opentype/mplus/Mplus1-Black.otf";
+constexpr const char* kSymbolFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSymbolBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+struct FontFile {
+    const char* path;
+    const char* package;
+};
+constexpr FontFile kFontFiles[] = {{kRegularFont, "fonts-mplus"}, {kBoldFont, "fonts-mplus"},
+                                   {kSymbolFont, "fonts-dejavu-core"}, {kSymbolBoldFont, "fonts-dejavu-core"}};
 // Sizes baked into the atlas; a text is drawn from the nearest larger one, scaled down.
 constexpr float kFaceSizes[] = {24, 48, 96};
 constexpr int kShapeTextureSize = 256;
@@ -57,9 +67,10 @@ int Utf8Length(const char* s) {
 }  // namespace
 
 UiRenderer::UiRenderer(bool es) {
-    for (const char* file : {kRegularFont, kBoldFont})
-        if (!std::filesystem::is_regular_file(file))
-            throw std::runtime_error(std::string("interface: font ") + file + " is missing (package fonts-dejavu-core)");
+    for (const FontFile& f : kFontFiles)
+        if (!std::filesystem::is_regular_file(f.path))
+            throw std::runtime_error(std::string("interface: font ") + f.path + " is missing (package " + f.package +
+                                     "; scripts/install-deps.sh installs it)");
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -88,10 +99,17 @@ void UiRenderer::LoadFonts() {
         // Small faces gain from sub-pixel positions; large ones are scaled down anyway.
         cfg.OversampleH = size < 32 ? 2 : 1;
         cfg.OversampleV = 1;
-        Face face{size, io.Fonts->AddFontFromFileTTF(kRegularFont, size, &cfg, kGlyphRanges),
-                  io.Fonts->AddFontFromFileTTF(kBoldFont, size, &cfg, kGlyphRanges)};
-        if (!face.regular || !face.bold) throw std::runtime_error("interface: cannot load the DejaVu Sans fonts");
-        faces_.push_back(face);
+        ImFontConfig merge = cfg;
+        merge.MergeMode = true;  // adds only the glyphs the face before it lacks
+        auto load = [&](const char* file, const char* symbols) {
+            ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, &cfg, kGlyphRanges);
+            if (!font || !io.Fonts->AddFontFromFileTTF(symbols, size, &merge, kGlyphRanges))
+                throw std::runtime_error(std::string("interface: cannot load the font ") + file);
+            return font;
+        };
+        ImFont* regular = load(kRegularFont, kSymbolFont);
+        ImFont* bold = load(kBoldFont, kSymbolBoldFont);
+        faces_.push_back({size, regular, bold});
     }
 }
 
