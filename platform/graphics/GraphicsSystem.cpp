@@ -34,6 +34,7 @@ TextureId GraphicsSystem::TextureFor(const std::string& sprite) {
     else if (sprite == "heart") id = renderer_->textures().Add(ShapeTexture::Heart(64));
     else if (sprite == "roundedBox") id = renderer_->textures().Add(ShapeTexture::RoundedBox(64, 64, 14));
     else if (sprite == "softCircle") id = renderer_->textures().Add(ShapeTexture::SoftCircle(64));
+    else if (sprite == "warning") id = renderer_->textures().Add(ShapeTexture::Warning(64));
     else if (AssetDatabase::IsSafePath(sprite)) {
         try {
             id = renderer_->textures().Load(AssetDatabase::FullPath(sprite));

@@ -235,6 +235,7 @@ const Texture* UiRenderer::TextureFor(const Sprite& sprite) {
         case Sprite::Shape::Ring: made = std::make_unique<Texture>(ShapeTexture::Ring(n, n / 10.f)); break;
         case Sprite::Shape::Heart: made = std::make_unique<Texture>(ShapeTexture::Heart(n)); break;
         case Sprite::Shape::SoftCircle: made = std::make_unique<Texture>(ShapeTexture::SoftCircle(n)); break;
+        case Sprite::Shape::Warning: made = std::make_unique<Texture>(ShapeTexture::Warning(n)); break;
         case Sprite::Shape::Picture:
             try {
                 made = std::make_unique<Texture>(sf::Image::LoadPng(AssetDatabase::FullPath(sprite.path)));
