@@ -16,8 +16,8 @@ public:
     static MeshData Capsule(int segments = 24, int ringsPerCap = 6);
     static MeshData Cylinder(int segments = 24);
     // `bevel`: radius of the rounded edges, in the unit box's units (0 < bevel <= 0.5).
-    static MeshData RoundedBox(float bevel = 0.12f, int stepsPerEdge = 3);
-    static MeshData RoundedCylinder(float bevel = 0.12f, int segments = 24, int stepsPerEdge = 3);
+    static MeshData RoundedBox(float bevel = 0.12f, int stepsPerEdge = 2);
+    static MeshData RoundedCylinder(float bevel = 0.12f, int segments = 20, int stepsPerEdge = 2);
     static MeshData Plane();
     static MeshData Quad();
 
