@@ -136,7 +136,7 @@ void main() {
     // A material's rim is a hard band along the silhouette: it cuts a character out of
     // whatever stands behind it, lit or dark.
     float edge = fwidth(facingAway);
-    vec3 rimLight = uRimColor * (vEmission.a * smoothstep(0.62 - edge, 0.62 + edge, facingAway));
+    vec3 rimLight = uRimColor * (vEmission.a * smoothstep(0.72 - edge, 0.72 + edge, facingAway));
 
     vec3 color = vColor.rgb * (diffuse + rim * uAmbient) + specular + vEmission.rgb + rimLight;
     float fog = uFogOn * clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) /
