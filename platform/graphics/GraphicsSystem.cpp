@@ -50,7 +50,7 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     f.Clear();
     Camera* cam = Camera::main();
     if (cam) {
-        f.camera = cam->State();
+        f.camera = cam->RenderState();
         f.background = cam->backgroundColor;
     }
     f.camera.viewportSize = {float(Screen().width), float(Screen().height)};
