@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
@@ -28,6 +29,7 @@ constexpr float kPushLift = 0.3f;
 constexpr float kPushStrength = 200;
 constexpr float kFadeTime = 0.15f;
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr float kKillShake = 0.04f, kKillShakeSeconds = 0.18f;  // world units, real seconds
 }  // namespace
 
 void Enemy::Start() { _faceController->SetMask(EnemyMask::Aggressive); }
@@ -81,6 +83,7 @@ void Enemy::Dead(Rigidbody*, Vec3 damageDir) {
     StartRoutine(ChangeColor(kFadeTime, kDeadGrey));
     ActivatePhysic(-damageDir);
     Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->Kills += 1;
+    if (Camera* cam = Camera::main()) cam->Shake(kKillShake, kKillShakeSeconds);
     Died.Invoke(this);
 }
 
