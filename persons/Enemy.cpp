@@ -13,6 +13,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "ui/HitStop.h"
 #include "weapons/BaseWeapon.h"
 
 namespace sf {
@@ -30,6 +31,7 @@ constexpr float kPushStrength = 200;
 constexpr float kFadeTime = 0.15f;
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr float kKillShake = 0.04f, kKillShakeSeconds = 0.18f;  // world units, real seconds
+constexpr float kKillFreezeSeconds = 0.05f;                       // real seconds
 }  // namespace
 
 void Enemy::Start() { _faceController->SetMask(EnemyMask::Aggressive); }
@@ -84,6 +86,7 @@ void Enemy::Dead(Rigidbody*, Vec3 damageDir) {
     ActivatePhysic(-damageDir);
     Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->Kills += 1;
     if (Camera* cam = Camera::main()) cam->Shake(kKillShake, kKillShakeSeconds);
+    HitStop::Start(kKillFreezeSeconds);
     Died.Invoke(this);
 }
 
