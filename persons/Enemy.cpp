@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
 #include "ui/HitStop.h"
+#include "ui/PopUpText.h"
 #include "weapons/BaseWeapon.h"
 
 namespace sf {
@@ -90,7 +91,10 @@ void Enemy::Dead(Rigidbody*, Vec3 damageDir) {
     Died.Invoke(this);
 }
 
-void Enemy::SendHeadShotStatistic() { Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->HeadShots += 1; }
+void Enemy::SendHeadShotStatistic() {
+    Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->HeadShots += 1;
+    PopUpText::ShowOverGame("Head shot!");
+}
 
 void Enemy::Explosion(Vec3) {
     if (!dead) ActivatePhysic(Vec3(0));
