@@ -268,8 +268,9 @@ void AudioDevice::SetSourcePitch(unsigned source, float pitch) {
 void AudioDevice::SetSourceGain(unsigned source, float gain) {
     if (!source || !MakeCurrent()) return;
     al->mix[source].wanted = gain;
+    // At the mix's current scale: a fade calls this for every voice, every frame, and
+    // the next StepMixer rebalances once for all of them.
     alSourcef(source, AL_GAIN, gain * al->mixScale);
-    Rebalance();
 }
 
 void AudioDevice::SetSourceLoop(unsigned source, bool loop) {
