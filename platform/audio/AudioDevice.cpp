@@ -36,6 +36,7 @@ struct AudioDevice::Backend {
     struct Mix {
         float wanted = 1;  // the gain its voice asked for
         float peak = 0;    // of the clip it plays
+        bool budgeted = true;  // an effect: counted and scaled by the budget
     };
     std::unordered_map<ALuint, Mix> mix;  // every source that has played
     float mixScale = 1;                   // applied to every source's wanted gain
@@ -158,19 +159,21 @@ void AudioDevice::DuckBus(AudioBus bus, float level, float seconds) {
     }
 }
 
-// The loudest the playing sources could add up to is the sum of each one's gain
-// times its clip's peak. When that passes the headroom, every source is turned
-// down by the same factor, so a burst keeps its balance and gets no louder.
+// The loudest the playing effects could add up to is the sum of each one's gain
+// times its clip's peak. When that passes the headroom, every effect is turned down
+// by the same factor, so a burst keeps its balance and gets no louder. The music is
+// left out: it would dip at every shot.
 void AudioDevice::Rebalance() {
     if (!MakeCurrent()) return;
     float loudest = 0;
     for (auto& [source, m] : al->mix)
-        if (IsSourcePlaying(source)) loudest += m.wanted * m.peak;
+        if (m.budgeted && IsSourcePlaying(source)) loudest += m.wanted * m.peak;
     loudest *= muted ? 0.f : masterVolume;
     float scale = loudest > kHeadroom ? kHeadroom / loudest : 1.f;
     if (scale == al->mixScale) return;
     al->mixScale = scale;
-    for (auto& [source, m] : al->mix) alSourcef(source, AL_GAIN, m.wanted * scale);
+    for (auto& [source, m] : al->mix)
+        if (m.budgeted) alSourcef(source, AL_GAIN, m.wanted * scale);
 }
 
 float AudioDevice::MixScale() const { return al ? al->mixScale : 1.f; }
@@ -236,12 +239,13 @@ void AudioDevice::DestroySource(unsigned source) {
     std::erase(al->sources, source);
 }
 
-void AudioDevice::PlaySource(unsigned source, const AudioClip& clip, float pitch, float gain, bool loop) {
+void AudioDevice::PlaySource(unsigned source, const AudioClip& clip, float pitch, float gain, bool loop, AudioBus bus) {
     if (!source || !MakeCurrent()) return;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(BufferFor(clip)));
-    al->mix[source] = {gain, clip.Peak()};
-    alSourcef(source, AL_GAIN, gain * al->mixScale);
+    const bool budgeted = bus == AudioBus::Effects;
+    al->mix[source] = {gain, clip.Peak(), budgeted};
+    alSourcef(source, AL_GAIN, budgeted ? gain * al->mixScale : gain);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, pitch > 0 ? pitch : 1.f);
     alSourcePlay(source);
@@ -267,10 +271,11 @@ void AudioDevice::SetSourcePitch(unsigned source, float pitch) {
 
 void AudioDevice::SetSourceGain(unsigned source, float gain) {
     if (!source || !MakeCurrent()) return;
-    al->mix[source].wanted = gain;
+    Backend::Mix& m = al->mix[source];
+    m.wanted = gain;
     // At the mix's current scale: a fade calls this for every voice, every frame, and
     // the next StepMixer rebalances once for all of them.
-    alSourcef(source, AL_GAIN, gain * al->mixScale);
+    alSourcef(source, AL_GAIN, m.budgeted ? gain * al->mixScale : gain);
 }
 
 void AudioDevice::SetSourceLoop(unsigned source, bool loop) {
@@ -284,7 +289,7 @@ bool AudioDevice::IsSourcePlaying(unsigned source) const {
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
-AudioDevice::OneShot AudioDevice::StartOneShot(const AudioClip& clip, float pitch, float gain) {
+AudioDevice::OneShot AudioDevice::StartOneShot(const AudioClip& clip, float pitch, float gain, AudioBus bus) {
     if (!MakeCurrent()) return 0;
     int chosen = -1;
     for (int i = 0; i < kOneShotPool && chosen < 0; ++i)
@@ -293,7 +298,7 @@ AudioDevice::OneShot AudioDevice::StartOneShot(const AudioClip& clip, float pitc
         chosen = int(std::min_element(al->poolTicket, al->poolTicket + kOneShotPool) - al->poolTicket);
     if (!al->pool[chosen]) al->pool[chosen] = CreateSource();
     if (!al->pool[chosen]) return 0;
-    PlaySource(al->pool[chosen], clip, pitch, gain, false);
+    PlaySource(al->pool[chosen], clip, pitch, gain, false, bus);
     al->poolTicket[chosen] = al->nextTicket++;
     return (al->poolTicket[chosen] << 8) | OneShot(chosen);
 }

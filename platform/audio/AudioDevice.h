@@ -69,14 +69,18 @@ public:
     void StepMixer(double seconds);
     // Whether the output limiter runs (false on a silent device, or an OpenAL without it).
     bool HasLimiter() const { return limiter; }
-    // What every source's gain is multiplied by right now to keep the sum in headroom.
+    // What every effect source's gain is multiplied by right now to keep their sum in
+    // headroom.
     float MixScale() const;
 
     // [For AudioVoice] Sources are numbers on this device; 0 means "none", which every
     // call accepts and ignores (a silent device only ever hands out 0).
     unsigned CreateSource();
     void DestroySource(unsigned source);
-    void PlaySource(unsigned source, const AudioClip& clip, float pitch, float gain, bool loop);
+    // `bus` says whether the mixer's budget counts the source: effects are turned down
+    // together when they pile up; the music keeps its level (the limiter has it).
+    void PlaySource(unsigned source, const AudioClip& clip, float pitch, float gain, bool loop,
+                    AudioBus bus = AudioBus::Effects);
     void StopSource(unsigned source);
     // A pitch of 0 or less holds the sound where it is until the pitch rises again.
     void SetSourcePitch(unsigned source, float pitch);
@@ -87,7 +91,7 @@ public:
     // One-shots borrow a pool source: the handle stays valid until the pool gives that
     // source to a later one-shot (the oldest is taken when all are busy).
     using OneShot = uint64_t;
-    OneShot StartOneShot(const AudioClip& clip, float pitch, float gain);
+    OneShot StartOneShot(const AudioClip& clip, float pitch, float gain, AudioBus bus = AudioBus::Effects);
     // The pool source behind a handle, or 0 once it has been given away.
     unsigned OneShotSource(OneShot shot) const;
 

@@ -125,7 +125,7 @@ void AudioVoice::Play() {
     if (!source && !d.IsSilent()) source = d.CreateSource();
     Pick pick = PickVariation(*clip, d);
     mainPitchFactor = pick.pitchFactor;
-    d.PlaySource(source, *pick.take, pitch * mainPitchFactor, Gain(1), loop);
+    d.PlaySource(source, *pick.take, pitch * mainPitchFactor, Gain(1), loop, bus);
     playing = true;
     position = 0;
 }
@@ -137,7 +137,7 @@ void AudioVoice::PlayOneShot(std::shared_ptr<const AudioClip> shotClip, float vo
     if (shots.size() >= kMaxShots) shots.erase(shots.begin());
     Shot s;
     Pick pick = PickVariation(*shotClip, d);
-    s.handle = d.StartOneShot(*pick.take, pitch * pick.pitchFactor, Gain(volumeScale));
+    s.handle = d.StartOneShot(*pick.take, pitch * pick.pitchFactor, Gain(volumeScale), bus);
     s.volumeScale = volumeScale;
     s.pitchFactor = pick.pitchFactor;
     s.remaining = shotClip->Length();

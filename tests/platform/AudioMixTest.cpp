@@ -70,6 +70,27 @@ TEST_F(AudioMix, TwentyOverlappingShotsStayBelowFullScale) {
     EXPECT_GT(firstPeak, 0.3f) << "one shot plays loud";
 }
 
+TEST_F(AudioMix, EffectsKeepWithinHeadroomAndTheMusicKeepsItsLevel) {
+    struct Case {
+        AudioBus bus;
+        float expectedPeak;
+    };
+    // A tone peaking at 0.95: as an effect the budget brings it to the mix's headroom
+    // (0.8); as music it is left alone, so it never dips when shots start.
+    for (Case c : {Case{AudioBus::Effects, 0.8f}, Case{AudioBus::Music, 0.95f}}) {
+        SCOPED_TRACE(int(c.bus));
+        AudioVoice voice(device.get());
+        voice.SetBus(c.bus);
+        voice.SetClip(Tone(0.5f, 0.95f));
+        voice.Play();
+        Render(kRate / 20);
+        EXPECT_NEAR(Peak(Render(kRate / 10)), c.expectedPeak, 0.02f);
+        voice.Stop();
+        Render(kRate / 10);
+        device->StepMixer(0);  // the stopped effect leaves the budget
+    }
+}
+
 TEST_F(AudioMix, MusicDucksUnderTheResultsAndComesBack) {
     AudioVoice music(device.get()), effect(device.get());
     music.SetBus(AudioBus::Music);
