@@ -124,7 +124,11 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
-    : name(std::move(name)), sampleRate(sampleRate), samples(std::move(samples)), id(NextClipId()) {}
+    : name(std::move(name)), sampleRate(sampleRate), samples(std::move(samples)), id(NextClipId()) {
+    int largest = 0;
+    for (int16_t s : this->samples) largest = std::max(largest, std::abs(int(s)));
+    peak = float(largest) / 32767.f;
+}
 
 AudioClip AudioClip::FromFloat(std::string name, int sampleRate, std::span<const float> samples) {
     std::vector<int16_t> pcm(samples.size());
@@ -186,8 +190,24 @@ AudioClip AudioClip::FromRecipeText(const std::string& name, std::string_view te
 
 AudioClip AudioClip::FromRecipe(const std::string& name, const nlohmann::json& recipe) {
     AudioRecipe parsed = AudioRecipe::Parse(name, recipe);
-    std::vector<float> samples = parsed.Render();
-    return FromFloat(name, parsed.SampleRate(), samples);
+    AudioClip clip = FromFloat(name, parsed.SampleRate(), parsed.Render());
+    const AudioRecipe::Variation& vary = parsed.variation();
+    std::vector<AudioClip> takes;
+    for (int t = 1; t < vary.takes; ++t)
+        takes.push_back(FromFloat(name + " (take " + std::to_string(t + 1) + ")", parsed.SampleRate(), parsed.Render(t)));
+    clip.SetVariation(std::move(takes), vary.pitch);
+    return clip;
+}
+
+const AudioClip& AudioClip::Take(int index) const {
+    const int count = TakeCount();
+    index = ((index % count) + count) % count;
+    return index == 0 ? *this : (*alternates)[size_t(index - 1)];
+}
+
+void AudioClip::SetVariation(std::vector<AudioClip> otherTakes, float semitones) {
+    alternates = otherTakes.empty() ? nullptr : std::make_shared<const std::vector<AudioClip>>(std::move(otherTakes));
+    pitchVariation = std::max(0.f, semitones);
 }
 
 void AudioClip::SaveWav(const std::string& path) const {
@@ -226,11 +246,6 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::string& path,
 
 float AudioClip::Length() const { return samples.empty() ? 0.f : float(samples.size()) / float(sampleRate); }
 
-float AudioClip::Peak() const {
-    int peak = 0;
-    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
-    return float(peak) / 32767.f;
-}
 
 float AudioClip::Rms() const {
     if (samples.empty()) return 0;

@@ -53,6 +53,12 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, s
                 error = "/blend: expected \"opaque\", \"alpha\" or \"additive\"";
                 return nullptr;
             }
+        } else if (key == "rim") {
+            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 4) {
+                error = "/rim: expected a number from 0 to 4";
+                return nullptr;
+            }
+            m->rim = value.get<float>();
         } else if (key == "colors" && value.is_object()) {
             for (auto& [prop, cv] : value.items()) {
                 if (!ReadColorJson(cv, c)) {
