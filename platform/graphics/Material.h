@@ -39,7 +39,7 @@ private:
 template <>
 struct AssetTraits<Material> {
     static const char* Kind() { return "material"; }
-    static std::shared_ptr<Material> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<Material> Load(const std::string& path, ContentErrors& errors);
 };
 
 }  // namespace sf

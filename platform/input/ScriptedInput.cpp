@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonReader.h"
+
 namespace sf {
 namespace {
 
@@ -31,26 +33,26 @@ bool ReadTap(const json& entry, size_t index, ScriptedTap& tap, std::string& err
             error = at + ": missing \"" + key + "\"";
             return false;
         }
-    auto positiveInt = [&](const char* key, long long& out) {
+    auto positiveInt = [&](const char* key, int& out) {
         const json& v = entry.at(key);
-        if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > INT32_MAX) {
+        if (!JsonReader::Int(v, 1, INT32_MAX, out)) {
             error = at + "/" + key + ": expected a whole number from 1 up, got " + Shown(v);
             return false;
         }
-        out = v.get<long long>();
         return true;
     };
-    long long frame = 0, hold = 1;
+    int frame = 0, hold = 1;
     if (!positiveInt("frame", frame)) return false;
     if (entry.contains("hold") && !positiveInt("hold", hold)) return false;
+    Vec2 position;
     for (const char* key : {"x", "y"})
-        if (!entry.at(key).is_number()) {
+        if (!JsonReader::Float(entry.at(key), key[0] == 'x' ? position.x : position.y)) {
             error = at + "/" + key + ": expected a number of pixels, got " + Shown(entry.at(key));
             return false;
         }
     tap.frame = static_cast<unsigned long long>(frame);
-    tap.holdFrames = int(hold);
-    tap.position = {entry.at("x").get<float>(), entry.at("y").get<float>()};
+    tap.holdFrames = hold;
+    tap.position = position;
     return true;
 }
 
@@ -64,16 +66,10 @@ void ScriptedInput::AddTap(unsigned long long frame, Vec2 position, int holdFram
 }
 
 bool ScriptedInput::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open the input script";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON";
+    json doc;
+    ContentErrors errors;
+    if (!JsonReader::ReadFile(file, doc, errors)) {
+        error = errors.front().ToString();
         return false;
     }
     return LoadJson(doc, file, error);

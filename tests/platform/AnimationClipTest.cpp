@@ -85,8 +85,9 @@ TEST(AnimationClip, MalformedClipsNameFileAndPath) {
         {R"({ "length": 1, )", "invalid JSON"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(AnimationClip::FromText(c.json, "assets/animations/bad.clip.json", error)) << c.json;
+        ContentErrors errors;
+        EXPECT_FALSE(AnimationClip::FromText(c.json, "assets/animations/bad.clip.json", errors)) << c.json;
+        const std::string error = ToLines(errors);
         EXPECT_NE(error.find(std::string("assets/animations/bad.clip.json: ")), std::string::npos) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << "wanted \"" << c.error << "\" in: " << error;
     }
@@ -94,12 +95,13 @@ TEST(AnimationClip, MalformedClipsNameFileAndPath) {
 
 TEST(AnimationClip, LoadsFromTheAssetsFolderAndReportsTheFile) {
     test::FixtureAssets assets;
-    std::string error;
-    auto clip = AssetDatabase::Load<AnimationClip>("wave.clip.json", error);
-    ASSERT_TRUE(clip) << error;
+    ContentErrors errors;
+    auto clip = AssetDatabase::Load<AnimationClip>("wave.clip.json", errors);
+    ASSERT_TRUE(clip) << ToLines(errors);
     EXPECT_EQ(clip->name(), "wave");
     EXPECT_TRUE(clip->loop());
-    EXPECT_FALSE(AssetDatabase::Load<AnimationClip>("broken.clip.json", error));
+    EXPECT_FALSE(AssetDatabase::Load<AnimationClip>("broken.clip.json", errors));
+    const std::string error = ToLines(errors);
     EXPECT_NE(error.find("assets/broken.clip.json: /curves/0/keys/1/time: keys must come in increasing time"),
               std::string::npos)
         << error;

@@ -142,7 +142,7 @@ TEST_F(InputTest, ScriptFileEntriesAreCheckedAndNamed) {
     }
     ScriptedInput missing;
     EXPECT_FALSE(missing.LoadFile("/nonexistent/taps.json", error));
-    EXPECT_EQ(error, "/nonexistent/taps.json: cannot open the input script");
+    EXPECT_EQ(error, "/nonexistent/taps.json: /: no such file");
 }
 
 TEST_F(InputTest, FingersConvertFromNormalisedTopLeftToPixelsFromBottomLeft) {
