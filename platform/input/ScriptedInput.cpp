@@ -59,10 +59,8 @@ bool ReadTap(const json& entry, size_t index, ScriptedTap& tap, std::string& err
 }  // namespace
 
 void ScriptedInput::AddTap(unsigned long long frame, Vec2 position, int holdFrames) {
-    ScriptedTap tap{frame, position, std::max(holdFrames, 1)};
-    auto at = std::upper_bound(pending_.begin(), pending_.end(), tap,
-                               [](const ScriptedTap& a, const ScriptedTap& b) { return a.frame < b.frame; });
-    pending_.insert(at, tap);
+    // A multimap keeps taps of one frame in the order they were added.
+    pending_.emplace(frame, ScriptedTap{frame, position, std::max(holdFrames, 1)});
 }
 
 bool ScriptedInput::LoadFile(const std::string& file, std::string& error) {
@@ -93,34 +91,36 @@ bool ScriptedInput::LoadJson(const json& doc, const std::string& file, std::stri
     return true;
 }
 
-int ScriptedInput::FreeSlot() const {
-    for (int slot = 0;; ++slot)
-        if (std::none_of(held_.begin(), held_.end(), [&](const Held& h) { return h.slot == slot; })) return slot;
+// The lowest slot no held tap uses: every slot below nextSlot_ is held or free.
+int ScriptedInput::TakeSlot() {
+    if (freeSlots_.empty()) return nextSlot_++;
+    int slot = freeSlots_.top();
+    freeSlots_.pop();
+    return slot;
 }
 
 void ScriptedInput::Collect(unsigned long long frame, std::vector<Event>& out) {
     // Releases first, so a tap that lifts in the frame another goes down frees its slot.
-    for (size_t i = 0; i < held_.size();) {
-        if (held_[i].releaseFrame <= frame) {
-            out.push_back({false, held_[i].slot, held_[i].position});
-            held_.erase(held_.begin() + long(i));
-        } else {
-            ++i;
-        }
+    while (!held_.empty() && held_.begin()->first <= frame) {
+        const Held& h = held_.begin()->second;
+        out.push_back({false, h.slot, h.position});
+        freeSlots_.push(h.slot);
+        held_.erase(held_.begin());
     }
-    size_t due = 0;
-    while (due < pending_.size() && pending_[due].frame <= frame) {
-        const ScriptedTap& tap = pending_[due++];
-        Held h{FreeSlot(), frame + static_cast<unsigned long long>(tap.holdFrames), tap.position};
-        held_.push_back(h);
+    while (!pending_.empty() && pending_.begin()->first <= frame) {
+        const ScriptedTap& tap = pending_.begin()->second;
+        Held h{TakeSlot(), tap.position};
+        held_.emplace(frame + static_cast<unsigned long long>(tap.holdFrames), h);
         out.push_back({true, h.slot, tap.position});
+        pending_.erase(pending_.begin());
     }
-    pending_.erase(pending_.begin(), pending_.begin() + long(due));
 }
 
 void ScriptedInput::Clear() {
     pending_.clear();
     held_.clear();
+    freeSlots_ = {};
+    nextSlot_ = 0;
 }
 
 }  // namespace sf
