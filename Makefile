@@ -4,9 +4,11 @@ JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 2) ? 2 : $$1}')
 BUILD ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_S ?= 60
 ARGS ?=
 
-.PHONY: deps build run test bench validate clean
+.PHONY: deps build run test bench fuzz validate clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -29,8 +31,14 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	./scripts/bench.sh $(BENCH_BUILD)
 
+# Every fuzz target for FUZZ_S seconds (default 60) from the shipped content; not part of `make test`.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSLOWFIRE_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	FUZZ_S=$(FUZZ_S) ./scripts/fuzz.sh $(FUZZ_BUILD)
+
 validate: build
 	$(BUILD)/slowfire --validate
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -72,9 +72,13 @@ public:
 }  // namespace
 
 std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path, ContentErrors& errors) {
-    const std::string file = AssetDatabase::DisplayPath(path);
     nlohmann::json doc;
     if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
+    return DataAssetRegistry::Read(doc, AssetDatabase::DisplayPath(path), errors);
+}
+
+std::shared_ptr<DataAsset> DataAssetRegistry::Read(const nlohmann::json& doc, const std::string& file,
+                                                   ContentErrors& errors) {
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
         errors.push_back({file, "", "a data asset is an object with a \"type\"", {}});
         return nullptr;

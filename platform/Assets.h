@@ -123,6 +123,9 @@ class DataAssetRegistry {
 public:
     static void Register(DataAssetType type);
     static const DataAssetType* Find(const std::string& name);
+    // A data asset file's document, read and checked by the game's rules; null, with
+    // every mistake added to `errors`, when it does not make one.
+    static std::shared_ptr<DataAsset> Read(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
 };
 
 #define SF_DATA_ASSET(T)                                                  \

@@ -28,9 +28,14 @@ bool Material::HasProperty(std::string_view property) const {
 }
 
 std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, ContentErrors& errors) {
-    const std::string file = AssetDatabase::DisplayPath(path);
     nlohmann::json doc;
     if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
+    auto m = Material::FromJson(doc, AssetDatabase::DisplayPath(path), errors);
+    if (m) m->name = path;
+    return m;
+}
+
+std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, const std::string& file, ContentErrors& errors) {
     if (!doc.is_object()) {
         errors.push_back({file, "", "a material is an object", {}});
         return nullptr;
@@ -38,7 +43,7 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, C
     const size_t before = errors.size();
     auto fail = [&](const std::string& at, std::string message) { errors.push_back({file, at, std::move(message), {}}); };
     auto m = std::make_shared<Material>();
-    m->name = path;
+    m->name = file;
     for (auto& [key, value] : doc.items()) {
         const std::string at = JsonReader::Child("", key);
         Color c;
