@@ -44,6 +44,8 @@ struct EventCase {
     std::function<void(GameManager&)> event;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
 class KilledInsideAnEvent : public SavesTest, public ::testing::WithParamInterface<EventCase> {};
 
 // The child plays the event and is killed by SIGKILL right after the chosen write;
@@ -137,6 +139,8 @@ struct RangeCase {
     int (*read)(GameManager&, UiManager&, Marketing&);
     int expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredOutOfRange : public SavesTest, public ::testing::WithParamInterface<RangeCase> {};
 
