@@ -83,6 +83,9 @@ TEST(AnimationClip, MalformedClipsNameFileAndPath) {
                                        { "property": "alpha", "keys": [ { "time": 0, "value": 0 } ] } ] })",
          "/curves/1: a second curve"},
         {R"({ "length": 1, )", "invalid JSON"},
+        {R"({ "length": 1e400 })", "/length: invalid JSON: number overflow"},
+        {R"({ "length": 1, "curves": [ { "property": "alpha", "keys": [ { "time": 0, "value": 1e39 } ] } ] })",
+         "/curves/0/keys/0/value: expected a number"},
     };
     for (const Case& c : cases) {
         ContentErrors errors;
