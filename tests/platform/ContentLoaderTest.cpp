@@ -58,6 +58,8 @@ TEST_F(Content, EachMistakeNamesFileAndPath) {
         {R"({"objects":[{"id":"x"},{"components":[{"type":"Recorder","peer":{"ref":"x"}}]}]})",
          "assets/scenes/test.json: /objects/1/components/0/peer: reference \"x\": the object has no Recorder"},
         {R"({"objects":[{"layer":40}]})", "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
+        // 2^32 + 1 would wrap to layer 1 in a 32-bit int.
+        {R"({"objects":[{"layer":4294967297}]})", "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
     };
     for (const auto& c : cases) {
         std::string lines;
