@@ -108,6 +108,7 @@ public:
         }
         r.health = gm->healthNum;
         r.residentKb = ResidentKb();
+        r.objects = Engine::Get().scene().ObjectCount();
         bot_.Record(r);
         recorded_ = true;
     }
@@ -146,7 +147,8 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
         won += a.outcome == "won";
         list.push_back({{"level", a.level}, {"outcome", a.outcome}, {"kills", a.kills}, {"headShots", a.headShots},
                         {"propsDestroyed", a.propsDestroyed}, {"hostagesSaved", a.hostagesSaved},
-                        {"money", a.money}, {"health", a.health}, {"residentKb", a.residentKb}});
+                        {"money", a.money}, {"health", a.health}, {"residentKb", a.residentKb},
+                        {"objects", a.objects}});
     }
     nlohmann::json doc = {
         {"seed", seed},
@@ -159,7 +161,7 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
 }
 
 AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerErrorsAtStart,
-                            const std::function<void(const AutoplayResult&)>& afterAttempt) {
+                            const std::function<void(const AutoplayProgress&)>& afterAttempt) {
     auto& bot = engine.AddSystem<AutoplayBot>();
     AttemptWatcher watcher(bot);
     AutoplayResult result;
@@ -175,11 +177,7 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerError
         watcher.AfterFrame();
         if (bot.attempts().size() == reported) continue;
         reported = bot.attempts().size();
-        result.attempts = bot.attempts();
-        result.handlerErrors = Engine::HandlerErrorCount() - errorsBefore;
-        result.frames = times.Summary();
-        result.taps = bot.tapsQueued();
-        if (afterAttempt) afterAttempt(result);
+        if (afterAttempt) afterAttempt({bot.attempts(), times.Summary(), Engine::HandlerErrorCount() - errorsBefore});
     }
     result.attempts = bot.attempts();
     result.handlerErrors = Engine::HandlerErrorCount() - errorsBefore;
@@ -189,6 +187,11 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerError
 }
 
 namespace {
+
+// A long run's report is rewritten less often, so writing it never costs more than a
+// small share of the run.
+constexpr size_t kReportEveryAttempt = 1000;
+constexpr auto kReportInterval = std::chrono::seconds(2);
 
 // Written beside and renamed over the report, so a reader (or a kill) never meets a
 // half-written file.
@@ -213,14 +216,19 @@ int RunAutoplay(const Options& o) {
         return 2;
     }
     bool reportFailed = false;
-    auto report = [&](const AutoplayResult& r) {
+    auto lastWritten = std::chrono::steady_clock::time_point();
+    auto report = [&](const AutoplayProgress& r, bool last) {
         if (o.reportPath.empty() || reportFailed) return;
+        auto now = std::chrono::steady_clock::now();
+        if (!last && r.attempts.size() > kReportEveryAttempt && now - lastWritten < kReportInterval) return;
+        lastWritten = now;
         if (WriteReport(o.reportPath, AutoplayReportJson(r.attempts, r.frames, r.handlerErrors, o.seed))) return;
         reportFailed = true;
         std::fprintf(stderr, "slowfire: cannot write the report %s\n", o.reportPath.c_str());
     };
-    AutoplayResult r = PlayAttempts(session->engine(), o.levels, session->HandlerErrorsAtOpen(), report);
-    report(r);
+    AutoplayResult r = PlayAttempts(session->engine(), o.levels, session->HandlerErrorsAtOpen(),
+                                    [&](const AutoplayProgress& sofar) { report(sofar, false); });
+    report({r.attempts, r.frames, r.handlerErrors}, true);
     if (reportFailed) return 1;
     int won = 0;
     for (auto& a : r.attempts) won += a.outcome == "won";

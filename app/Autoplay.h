@@ -6,9 +6,10 @@
 //   slowfire --headless --autoplay --levels N --seed S --report FILE
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
-// "propsDestroyed", "hostagesSaved", "money", "health", "residentKb" } ... ],
+// "propsDestroyed", "hostagesSaved", "money", "health", "residentKb", "objects" } ... ],
 // "frameMs": { "median", "p99", "max" }, ... }. It is written again after every
-// attempt, so a run that is stopped half-way leaves the report of what it finished.
+// attempt, so a run that is stopped half-way leaves the report of what it finished
+// (past 1000 attempts, at most every two seconds: each writing costs the whole list).
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct AttemptRecord {
     int money = 0;            // the level's money (0 unless won)
     int health = 0;           // at the end
     long residentKb = 0;      // the process's resident memory when the attempt ended
+    size_t objects = 0;       // objects in the scene then, for soaks: nothing may pile up
 };
 
 // Runs as a service of the engine: after each frame's steps it looks at the player
@@ -60,13 +62,20 @@ struct AutoplayResult {
     int taps = 0;
 };
 
+// The run so far, shown after each attempt (a view: nothing is copied).
+struct AutoplayProgress {
+    const std::vector<AttemptRecord>& attempts;
+    FrameTimes frames;
+    long long handlerErrors = 0;
+};
+
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
 // attempts have ended (or a generous frame limit passes). Handler errors count from
 // `handlerErrorsAtStart` (Engine::HandlerErrorCount() before the scene was loaded, so
-// the load's own errors count); -1 counts from now. `afterAttempt` sees the result so
-// far after each attempt.
+// the load's own errors count); -1 counts from now. `afterAttempt` sees the run so far
+// after each attempt.
 AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerErrorsAtStart = -1,
-                            const std::function<void(const AutoplayResult&)>& afterAttempt = {});
+                            const std::function<void(const AutoplayProgress&)>& afterAttempt = {});
 
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);
