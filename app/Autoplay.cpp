@@ -4,11 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
+#include "app/AutoplayReport.h"
 #include "app/FrameTimeHistogram.h"
 #include "app/GameEngine.h"
 #include "app/GameSession.h"
@@ -141,23 +139,9 @@ private:
 
 std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const FrameTimes& frames,
                                long long handlerErrors, unsigned seed) {
-    nlohmann::json list = nlohmann::json::array();
-    int won = 0;
-    for (const auto& a : attempts) {
-        won += a.outcome == "won";
-        list.push_back({{"level", a.level}, {"outcome", a.outcome}, {"kills", a.kills}, {"headShots", a.headShots},
-                        {"propsDestroyed", a.propsDestroyed}, {"hostagesSaved", a.hostagesSaved},
-                        {"money", a.money}, {"health", a.health}, {"residentKb", a.residentKb},
-                        {"objects", a.objects}});
-    }
-    nlohmann::json doc = {
-        {"seed", seed},
-        {"attempts", list},
-        {"won", won},
-        {"handlerErrors", handlerErrors},
-        {"frameMs", {{"median", frames.median}, {"p99", frames.p99}, {"max", frames.max}}},
-    };
-    return doc.dump(2) + "\n";
+    AutoplayReport report(seed);
+    for (const auto& a : attempts) report.Add(a);
+    return report.Text(frames, handlerErrors);
 }
 
 AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerErrorsAtStart,
@@ -188,23 +172,9 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerError
 
 namespace {
 
-// A long run's report is rewritten less often, so writing it never costs more than a
-// small share of the run.
+// A long run's report is rewritten less often: each writing costs the whole text.
 constexpr size_t kReportEveryAttempt = 1000;
 constexpr auto kReportInterval = std::chrono::seconds(2);
-
-// Written beside and renamed over the report, so a reader (or a kill) never meets a
-// half-written file.
-bool WriteReport(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out || !(out << text) || !out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
-}
 
 }  // namespace
 
@@ -216,13 +186,15 @@ int RunAutoplay(const Options& o) {
         return 2;
     }
     bool reportFailed = false;
+    AutoplayReport text(o.seed);
     auto lastWritten = std::chrono::steady_clock::time_point();
     auto report = [&](const AutoplayProgress& r, bool last) {
         if (o.reportPath.empty() || reportFailed) return;
+        while (text.attempts() < r.attempts.size()) text.Add(r.attempts[text.attempts()]);
         auto now = std::chrono::steady_clock::now();
         if (!last && r.attempts.size() > kReportEveryAttempt && now - lastWritten < kReportInterval) return;
         lastWritten = now;
-        if (WriteReport(o.reportPath, AutoplayReportJson(r.attempts, r.frames, r.handlerErrors, o.seed))) return;
+        if (text.WriteTo(o.reportPath, r.frames, r.handlerErrors)) return;
         reportFailed = true;
         std::fprintf(stderr, "slowfire: cannot write the report %s\n", o.reportPath.c_str());
     };
