@@ -6,9 +6,15 @@ JOBS ?= $(shell c=$$(nproc 2>/dev/null || echo 2); m=$$(awk '/MemAvailable/ {pri
 BUILD ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
+RELEASE_BUILD ?= build-release
+SOAK_BUILD ?= build-soak
+KILLS ?= 500
+SOAK_LEVELS ?= 500
+FUZZ_BUILD ?= build-fuzz
+FUZZ_S ?= 60
 ARGS ?=
 
-.PHONY: deps build run test bench validate clean
+.PHONY: deps build run test bench killtest soak fuzz validate clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -33,8 +39,30 @@ bench: deps
 	@echo "== busy_level"
 	$(BENCH_BUILD)/busy_level
 
+# Every fuzz target for FUZZ_S seconds (default 60) from the shipped content; not part of `make test`.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSLOWFIRE_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	FUZZ_S=$(FUZZ_S) ./scripts/fuzz.sh $(FUZZ_BUILD)
+
+# Kills the bot at random moments and at chosen writes of a level's end, KILLS times
+# (default 500), checking the save after each; not part of `make test`.
+killtest: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(RELEASE_BUILD) --target slowfire -j $(JOBS)
+	./scripts/killtest.py $(RELEASE_BUILD)/slowfire --kills $(KILLS)
+
+# SOAK_LEVELS levels (default 500) under ASan and UBSan, and in a Release build for
+# resident memory; not part of `make test`.
+soak: deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(RELEASE_BUILD) --target slowfire -j $(JOBS)
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOWFIRE_SANITIZE=ON >/dev/null
+	cmake --build $(SOAK_BUILD) --target slowfire -j $(JOBS)
+	./scripts/soak.sh $(SOAK_BUILD)/slowfire $(RELEASE_BUILD)/slowfire $(SOAK_LEVELS)
+
 validate: build
 	$(BUILD)/slowfire --validate
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD)

@@ -6,8 +6,11 @@
 //   slowfire --headless --autoplay --levels N --seed S --report FILE
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
-// "propsDestroyed", "hostagesSaved", "money", "health" } ... ], "frameMs": { "median",
-// "p99", "max" }, ... }.
+// "propsDestroyed", "hostagesSaved", "money", "health", "residentKb", "objects" } ... ],
+// "frameMs": { "median", "p99", "max" }, ... }. It is written again after every
+// attempt, so a run that is stopped half-way leaves the report of what it finished
+// (past 1000 attempts, at most every two seconds: each writing costs the whole list).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ struct AttemptRecord {
     int money = 0;            // the level's money (0 unless won)
     int health = 0;           // at the end
     bool boss = false;        // the level had a boss; won means the portal was reached
+    long residentKb = 0;      // the process's resident memory when the attempt ended
+    size_t objects = 0;       // objects in the scene then, for soaks: nothing may pile up
 };
 
 // Runs as a service of the engine: after each frame's steps it looks at the player
@@ -70,19 +75,30 @@ private:
 
 struct AutoplayResult {
     std::vector<AttemptRecord> attempts;
-    FrameTimes frames;       // simulation time per frame
-    int handlerErrors = 0;   // handler errors logged during the run
+    FrameTimes frames;            // simulation time per frame
+    long long handlerErrors = 0;  // handler errors of the run, counted apart from the log
     int taps = 0;
 };
 
+// The run so far, shown after each attempt (a view: nothing is copied).
+struct AutoplayProgress {
+    const std::vector<AttemptRecord>& attempts;
+    FrameTimes frames;
+    long long handlerErrors = 0;
+};
+
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
-// attempts have ended (or a generous frame limit passes).
-AutoplayResult PlayAttempts(Engine& engine, int attempts);
+// attempts have ended (or a generous frame limit passes). Handler errors count from
+// `handlerErrorsAtStart` (Engine::HandlerErrorCount() before the scene was loaded, so
+// the load's own errors count); -1 counts from now. `afterAttempt` sees the run so far
+// after each attempt.
+AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerErrorsAtStart = -1,
+                            const std::function<void(const AutoplayProgress&)>& afterAttempt = {});
 
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);
 // The report as text, for tests and the report file.
 std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const FrameTimes& frames,
-                               int handlerErrors, unsigned seed);
+                               long long handlerErrors, unsigned seed);
 
 }  // namespace sf::app

@@ -61,14 +61,10 @@ GameObject* CloneTree(const GameObject& source, Scene& target, Transform* parent
     return root;
 }
 
-std::shared_ptr<Template> AssetTraits<Template>::Load(const std::string& path, std::string& error) {
+std::shared_ptr<Template> AssetTraits<Template>::Load(const std::string& path, ContentErrors& errors) {
     auto t = std::make_shared<Template>();
     t->path = path;
-    std::vector<ContentError> errors;
-    if (!ContentLoader::LoadTemplate(path, t->prototypes, t->root, errors)) {
-        error = ContentLoader::JoinErrors(errors);
-        return nullptr;
-    }
+    if (!ContentLoader::LoadTemplate(path, t->prototypes, t->root, errors)) return nullptr;
     return t;
 }
 

@@ -71,7 +71,7 @@ private:
 template <>
 struct AssetTraits<AudioClip> {
     static const char* Kind() { return "sound"; }
-    static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<AudioClip> Load(const std::string& path, ContentErrors& errors);
 };
 
 }  // namespace sf

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Errors.h"
+#include "platform/ContentError.h"
 
 namespace sf {
 
@@ -36,9 +36,7 @@ struct Where {
     }
     Where operator/(size_t index) const { return {file, path + "/" + std::to_string(index)}; }
 
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw ConfigurationError(file + ": " + (path.empty() ? "/" : path) + ": " + problem);
-    }
+    [[noreturn]] void Fail(const std::string& problem) const { throw ContentFault({file, path, problem, {}}); }
 };
 
 // 20 rather than 20.0, 0.001 rather than 0.0010000000474974513.

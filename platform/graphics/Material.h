@@ -33,6 +33,10 @@ public:
     float rim = 0.f;  // 0: no rim light; 1: the scene's full rim colour
     std::string name;
 
+    // A material file's document: {"color": ..., "emission": ..., "blend": ..., "colors": {name: colour}}.
+    // Null, with every mistake added to `errors`, when it is not one.
+    static std::shared_ptr<Material> FromJson(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
+
 private:
     // A handful of entries at most: a flat list beats a map.
     std::vector<std::pair<std::string, Color>> colors_{{kMainColor, Color::White()},
@@ -42,7 +46,7 @@ private:
 template <>
 struct AssetTraits<Material> {
     static const char* Kind() { return "material"; }
-    static std::shared_ptr<Material> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<Material> Load(const std::string& path, ContentErrors& errors);
 };
 
 }  // namespace sf

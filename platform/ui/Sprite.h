@@ -38,8 +38,11 @@ namespace sf {
 template <>
 struct AssetTraits<ui::Sprite> {
     static const char* Kind() { return "sprite"; }
-    static std::shared_ptr<ui::Sprite> Load(const std::string& path, std::string& error) {
-        return ui::Sprite::Load(path, error);
+    static std::shared_ptr<ui::Sprite> Load(const std::string& path, ContentErrors& errors) {
+        std::string error;
+        auto sprite = ui::Sprite::Load(path, error);
+        if (!sprite) errors.push_back({AssetDatabase::DisplayPath(path), "", error, {}});
+        return sprite;
     }
 };
 }  // namespace sf

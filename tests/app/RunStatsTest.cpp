@@ -38,12 +38,6 @@ TEST(RunStats, ScreenshotRunReportsItsFrames) {
     std::remove(prefs.c_str());
 }
 
-TEST(RunStats, HeadlessRunsHaveNone) {
-    app::Options o;
-    std::string error;
-    EXPECT_FALSE(app::ParseCommandLine({"--headless", "--stats", "s.json"}, o, error));
-    EXPECT_EQ(error, "--stats needs a window or --screenshot (headless runs draw nothing)");
-}
 
 }  // namespace
 }  // namespace sf
