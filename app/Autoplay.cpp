@@ -144,6 +144,17 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
     return doc.dump(2) + "\n";
 }
 
+struct AutoplaySession::Watcher {
+    AttemptWatcher watcher;
+};
+
+AutoplaySession::AutoplaySession(Engine& engine)
+    : bot_(engine.AddSystem<AutoplayBot>()), watcher_(std::make_unique<Watcher>(Watcher{AttemptWatcher(bot_)})) {}
+
+AutoplaySession::~AutoplaySession() = default;
+
+void AutoplaySession::AfterFrame() { watcher_->watcher.AfterFrame(); }
+
 AutoplayResult PlayAttempts(Engine& engine, int attempts) {
     auto& bot = engine.AddSystem<AutoplayBot>();
     AttemptWatcher watcher(bot);

@@ -8,6 +8,7 @@
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
 // "propsDestroyed", "hostagesSaved", "money", "health" } ... ], "frameMs": { "median",
 // "p99", "max" }, ... }.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ struct AutoplayResult {
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
 // attempts have ended (or a generous frame limit passes).
 AutoplayResult PlayAttempts(Engine& engine, int attempts);
+
+// The bot and its record keeping for loops that own their frames (the browser's, one
+// frame per call from the page): construct once the scene is loaded, call AfterFrame()
+// after each engine frame.
+class AutoplaySession {
+public:
+    explicit AutoplaySession(Engine& engine);
+    ~AutoplaySession();
+    void AfterFrame();
+    const std::vector<AttemptRecord>& attempts() const { return bot_.attempts(); }
+    int taps() const { return bot_.tapsQueued(); }
+
+private:
+    struct Watcher;
+    AutoplayBot& bot_;
+    std::unique_ptr<Watcher> watcher_;
+};
 
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);
