@@ -73,6 +73,17 @@
   document.addEventListener("touchend", goFullscreen, { passive: true });
   document.addEventListener("click", goFullscreen);
 
+  // SDL cancels every touch so the browser makes no mouse clicks or scrolling of it.
+  // Chrome sometimes hands a touch over as one that cannot be cancelled (while it is
+  // busy with the page's drawing) and logs an error for each attempt; the attempt is
+  // passed on only where it can work.
+  if (window.TouchEvent) {
+    var cancelTouch = TouchEvent.prototype.preventDefault;
+    TouchEvent.prototype.preventDefault = function () {
+      if (this.cancelable) cancelTouch.call(this);
+    };
+  }
+
   function showFailure(text) {
     failed.textContent = "Slowfire cannot run here.\n\n" + text;
     failed.style.display = "block";

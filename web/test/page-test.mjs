@@ -66,16 +66,7 @@ function watch(page) {
   page.on("console", (m) => {
     const text = m.text();
     logLines.push(`${m.type()}: ${text}`);
-    if (m.type() !== "error") return;
-    // Headless Chromium hands the first touch after a tab comes back as one that cannot
-    // be cancelled, and says so when SDL asks to cancel it (as it does every touch, so
-    // that the browser makes no mouse clicks of it); that touch still reaches the game.
-    // Noted, not failed, in that step only.
-    if (step === "hidden tab" && text.startsWith("Ignored attempt to cancel a touchstart event with cancelable=false")) {
-      figures.uncancellableTouchAfterReturn = true;
-      return;
-    }
-    errors.push(`console error (${step}): ${text}`);
+    if (m.type() === "error") errors.push(`console error (${step}): ${text}`);
   });
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   page.on("requestfailed", (r) => errors.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
@@ -106,6 +97,12 @@ try {
   const page = await browser.newPage();
   watch(page);
   await page.emulate(phone);
+  // Counts the browser's vibration calls, passing each on.
+  await page.evaluateOnNewDocument(() => {
+    const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : () => false;
+    window.__vibrations = 0;
+    navigator.vibrate = (pattern) => { window.__vibrations++; return vibrate(pattern); };
+  });
 
   step = "loading";
   // A slow network, so the loading bar is seen filling.
@@ -147,12 +144,12 @@ try {
   await shot(page, "04-game.png");
 
   step = "taps shoot";
-  const before = (await state(page)).kills ?? 0;
+  // In slow motion, a tap where the aimed-at enemy is; until `done` holds.
   let taps = 0;
-  await waitFor(page, "an enemy shot dead by taps", async () => {
+  const shootUntil = (what, done) => waitFor(page, what, async () => {
     const s = await state(page);
-    if ((s.kills ?? 0) > before) return true;
-    if (s.target && s.timeScale < 0.5) {
+    if (done(s)) return true;
+    if (s.target && s.timeScale > 0 && s.timeScale < 0.5) {
       const at = await page.evaluate((t) => window.slowfire.toPage(t), s.target);
       await page.touchscreen.tap(at.x, at.y);
       taps++;
@@ -160,6 +157,8 @@ try {
     }
     return false;
   }, 120000, 50);
+  const before = (await state(page)).kills ?? 0;
+  await shootUntil("an enemy shot dead by taps", (s) => (s.kills ?? 0) > before);
   const afterKill = await state(page);
   figures.killsAfterTaps = afterKill.kills;
   figures.tapsToKill = taps;
@@ -178,6 +177,16 @@ try {
   await tapWidget(page, "Hub/PauseScreen/Resume");
   await other.close();
   await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
+
+  step = "vibration";
+  // The pause screen's switch turns vibration on; the next kill or hit vibrates the phone.
+  await tapWidget(page, "Hub/GamePanel/PauseButton");
+  await tapWidget(page, "Hub/PauseScreen/Vibration/Switch");
+  await tapWidget(page, "Hub/PauseScreen/Resume");
+  await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
+  await shootUntil("a pulse the browser was asked to vibrate", (s) => s.pulses > 0);
+  figures.vibrationCalls = await waitFor(page, "the browser's vibration call",
+    () => page.evaluate(() => window.__vibrations), 5000);
 
   step = "a level won by the bot in the page";
   await page.goto(`${base}?autoplay=1&levels=1&seed=1&dpr=1`, { waitUntil: "domcontentloaded" });
@@ -235,6 +244,13 @@ try {
   check(calls / 3 > 100, `the page was called ${Math.round(calls / 3)} times a second, not 120: the check cannot run`);
   check(frames / 3 <= 63, `the game ran ${frames} frames on ${calls} refreshes in 3 s; it should keep to 60 a second`);
   await fast.close();
+
+  step = "held sideways";
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await waitFor(page, "the hint to turn the phone upright",
+    () => page.evaluate(() => getComputedStyle(document.getElementById("rotate")).display === "flex"), 5000);
+  await shot(page, "09-sideways.png");
+  await page.setViewport(phone.viewport);
 
   step = "frame rates";
   for (const ratio of [1, 2]) {
