@@ -41,7 +41,7 @@ web-deps: deps
 	@./scripts/install-web-deps.sh
 
 web: web-deps
-	@prefix=$$(./scripts/build-web-libs.sh) && \
+	@prefix=$$(JOBS=$(JOBS) ./scripts/build-web-libs.sh) && \
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSLOWFIRE_WEB_PREFIX="$$prefix" >/dev/null && \
 	cmake --build $(WEB_BUILD) --target slowfire web_shell -j $(JOBS)
 

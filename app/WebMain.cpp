@@ -95,6 +95,7 @@ struct WebGame {
     std::unique_ptr<AutoplaySession> autoplay;
     Input* input = nullptr;
     bool reported = false;  // the autoplay report is out
+    std::vector<double> frameMs;  // autoplay: each frame's time in the game, drawing included
     bool hidden = false;
     double lastFrameMs = 0;  // when the last game frame ran
     double nextDueMs = 0;    // when the next game frame is due
@@ -139,7 +140,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 void PrintAutoplayReport(WebGame& g) {
     const auto& attempts = g.autoplay->attempts();
-    std::string report = AutoplayReportJson(attempts, FrameTimes{}, Log::Count("Error in "), g.options.seed);
+    std::string report =
+        AutoplayReportJson(attempts, FrameTimes::From(g.frameMs), Log::Count("Error in "), g.options.seed);
     std::printf("slowfire autoplay report %s\n", nlohmann::json::parse(report).dump().c_str());
     g.reported = true;
 }
@@ -165,7 +167,9 @@ void Frame() {
     while (SDL_PollEvent(&e))
         if (e.type != SDL_WINDOWEVENT && e.type != SDL_QUIT && g.input) g.input->HandleEvent(e);
     FitCanvas();
+    const double start = emscripten_get_now();
     engine.Frame(dt);
+    if (g.autoplay && !g.reported) g.frameMs.push_back(emscripten_get_now() - start);
 
     if (g.autoplay) {
         g.autoplay->AfterFrame();

@@ -23,13 +23,11 @@ using std::experimental::suspend_always;
 
 namespace sf::stdcompat {
 
-// The shortest text that reads back as the same float, as std::to_chars(first, last,
-// value) writes it.
-inline std::to_chars_result FloatToChars(char* first, char* last, float value) {
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-    // No floating-point to_chars here: the fewest significant digits that read back
-    // as the same float. printf's %g picks fixed or exponent notation by the exponent
-    // where to_chars picks the shorter text; both read back the same.
+// The shortest text that reads back as the same float, by printf: the fewest
+// significant digits that read back as `value`. printf's %g picks fixed or exponent
+// notation by the exponent where to_chars picks the shorter text; both read back the
+// same. Compiled everywhere, so the desktop's tests hold it to to_chars.
+inline std::to_chars_result FloatToCharsByPrintf(char* first, char* last, float value) {
     char buf[32];
     int n = 0;
     for (int digits = 1; digits <= 9; ++digits) {
@@ -39,6 +37,12 @@ inline std::to_chars_result FloatToChars(char* first, char* last, float value) {
     if (n <= 0 || n > last - first) return {last, std::errc::value_too_large};
     for (int i = 0; i < n; ++i) first[i] = buf[i];
     return {first + n, std::errc()};
+}
+
+// As std::to_chars(first, last, value), where the library has it.
+inline std::to_chars_result FloatToChars(char* first, char* last, float value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    return FloatToCharsByPrintf(first, last, value);
 #else
     return std::to_chars(first, last, value);
 #endif

@@ -102,6 +102,10 @@ try {
     const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : () => false;
     window.__vibrations = 0;
     navigator.vibrate = (pattern) => { window.__vibrations++; return vibrate(pattern); };
+    // Notes the addresses opened in new tabs, passing each on.
+    const open = window.open.bind(window);
+    window.__opened = [];
+    window.open = (url, ...rest) => { window.__opened.push(String(url)); return open(url, ...rest); };
   });
 
   step = "loading";
@@ -122,6 +126,18 @@ try {
   await waitFor(page, "the consent screen", async () => (await state(page)).scene === "Consent", 10000);
   await sleep(500);
   await shot(page, "02-consent.png");
+  // The terms of use open in a new tab of the phone's browser, the game stays.
+  const opened = new Promise((resolve) => browser.once("targetcreated", resolve));
+  await tapWidget(page, "Canvas/Terms");
+  const tab = await Promise.race([opened, sleep(10000).then(() => null)]);
+  check(tab, "no new tab opened for the terms of use");
+  const asked = await page.evaluate(() => window.__opened);
+  figures.termsTab = asked;
+  check(asked.length === 1 && asked[0] === "https://www.slowfire.example/terms", `the page opened ${JSON.stringify(asked)}`);
+  const tabPage = await tab.page();
+  if (tabPage) await tabPage.close();
+  await page.bringToFront();
+  check((await state(page)).scene === "Consent", "the consent screen is still there");
   // Headless Chromium may let sound start untouched; a phone's browser does not.
   figures.audioBeforeTap = await page.evaluate(() => window.slowfire.audio());
   await tapWidget(page, "Canvas/Accept");
@@ -194,7 +210,7 @@ try {
   const reportLine = await waitFor(page, "the bot's report on the console",
     () => logLines.find((l) => l.includes("slowfire autoplay report ")), 8 * 60 * 1000, 500);
   const report = JSON.parse(reportLine.slice(reportLine.indexOf("{")));
-  figures.autoplay = { won: report.won, attempts: report.attempts, handlerErrors: report.handlerErrors };
+  figures.autoplay = { won: report.won, attempts: report.attempts, handlerErrors: report.handlerErrors, frameMs: report.frameMs };
   check(report.won >= 1, `the bot won its level (${JSON.stringify(report.attempts)})`);
   check(report.handlerErrors === 0, `no handler errors (${report.handlerErrors})`);
   await sleep(1000);
