@@ -45,10 +45,15 @@
     addRunDependency("slowfire-saves");
     FS.syncfs(true, function (error) {
       if (error) console.warn("slowfire: reading the saves from IndexedDB failed: " + error);
+      watchSaveWrites();
       removeRunDependency("slowfire-saves");
     });
-    // Every write to the store's files (the database, its write-ahead log) asks for
-    // a copy once the current task is done.
+  });
+
+  // Every write to the store's files (the database, its write-ahead log) asks for a
+  // copy once the current task is done. Watched only once the saves are read back:
+  // reading them writes the files too, and needs no copy.
+  function watchSaveWrites() {
     var write = FS.write;
     FS.write = function (stream) {
       var written = write.apply(this, arguments);
@@ -58,7 +63,7 @@
       }
       return written;
     };
-  });
+  }
 
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden") flushSaves("hidden");
