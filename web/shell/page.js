@@ -54,14 +54,13 @@
   }
 
   // Full screen, held upright, on the first tap (browsers allow both only inside a
-  // tap). Refusals (desktop browsers, iOS) leave the page as it is.
-  var askedFullscreen = false;
+  // tap), and again on the next tap once something took it away (a page opened in
+  // another tab). Touches only: a desktop browser's clicks leave the window alone.
+  // Refusals (iOS Safari has no full screen for pages) leave the page as it is.
   function goFullscreen() {
-    if (askedFullscreen) return;
-    askedFullscreen = true;
     var root = document.documentElement;
     var request = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (!request || document.fullscreenElement) return;
+    if (!request || document.fullscreenElement || document.webkitFullscreenElement) return;
     var lockPortrait = function () {
       if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function () {});
     };
@@ -71,7 +70,6 @@
     } catch (e) { /* not allowed here */ }
   }
   document.addEventListener("touchend", goFullscreen, { passive: true });
-  document.addEventListener("click", goFullscreen);
 
   // SDL cancels every touch so the browser makes no mouse clicks or scrolling of it.
   // Chrome sometimes hands a touch over as one that cannot be cancelled (while it is

@@ -145,6 +145,7 @@ try {
   const audio = await waitFor(page, "sound to start after the tap",
     async () => ((await page.evaluate(() => window.slowfire.audio())) === "running" ? "running" : null), 5000);
   figures.audioAfterTap = audio;
+  check(await page.evaluate(() => !!document.fullscreenElement), "the page went full screen on the first tap");
   const first = await state(page);
   figures.pixelRatioAtDevice2 = first.pixelRatio;
   figures.canvas = `${first.width}x${first.height}`;
