@@ -12,9 +12,12 @@ KILLS ?= 500
 SOAK_LEVELS ?= 500
 FUZZ_BUILD ?= build-fuzz
 FUZZ_S ?= 60
+WEB_BUILD ?= build-web
 ARGS ?=
+# Debian's emscripten finds its JavaScript modules here whichever node is on PATH.
+export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: deps build run test bench killtest soak fuzz validate clean
+.PHONY: deps build run test bench killtest soak fuzz validate clean web-deps web web-serve web-test
 
 deps:
 	@./scripts/install-deps.sh
@@ -64,5 +67,24 @@ soak: deps
 validate: build
 	$(BUILD)/slowfire --validate
 
+# The browser build: the page in $(WEB_BUILD)/ (index.html, slowfire.js/.wasm/.data).
+# The libraries it links are built once per machine into ~/.cache/slowfire-web/.
+web-deps: deps
+	@./scripts/install-web-deps.sh
+
+web: web-deps
+	@prefix=$$(JOBS=$(JOBS) ./scripts/build-web-libs.sh) && \
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSLOWFIRE_WEB_PREFIX="$$prefix" >/dev/null && \
+	cmake --build $(WEB_BUILD) --target slowfire web_shell -j $(JOBS)
+
+# Serves the page on the local network (compressed, with the right types) and prints
+# the address to open on a phone.
+web-serve: web
+	python3 scripts/web-serve.py $(WEB_BUILD)
+
+# The page in headless Chromium as a portrait phone with touch; pictures in docs/web/.
+web-test: web
+	./web/test/run.sh $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -279,6 +279,17 @@ std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const
     return report.Text(frames, handlerErrors);
 }
 
+struct AutoplaySession::Watcher {
+    AttemptWatcher watcher;
+};
+
+AutoplaySession::AutoplaySession(Engine& engine)
+    : bot_(engine.AddSystem<AutoplayBot>()), watcher_(std::make_unique<Watcher>(Watcher{AttemptWatcher(bot_)})) {}
+
+AutoplaySession::~AutoplaySession() = default;
+
+void AutoplaySession::AfterFrame() { watcher_->watcher.AfterFrame(); }
+
 AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerErrorsAtStart,
                             const std::function<void(const AutoplayProgress&)>& afterAttempt) {
     auto& bot = engine.AddSystem<AutoplayBot>();

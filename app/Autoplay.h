@@ -11,6 +11,7 @@
 // attempt, so a run that is stopped half-way leaves the report of what it finished
 // (past 1000 attempts, at most every two seconds: each writing costs the whole list).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,23 @@ struct AutoplayProgress {
 // after each attempt.
 AutoplayResult PlayAttempts(Engine& engine, int attempts, long long handlerErrorsAtStart = -1,
                             const std::function<void(const AutoplayProgress&)>& afterAttempt = {});
+
+// The bot and its record keeping for loops that own their frames (the browser's, one
+// frame per call from the page): construct once the scene is loaded, call AfterFrame()
+// after each engine frame.
+class AutoplaySession {
+public:
+    explicit AutoplaySession(Engine& engine);
+    ~AutoplaySession();
+    void AfterFrame();
+    const std::vector<AttemptRecord>& attempts() const { return bot_.attempts(); }
+    int taps() const { return bot_.tapsQueued(); }
+
+private:
+    struct Watcher;
+    AutoplayBot& bot_;
+    std::unique_ptr<Watcher> watcher_;
+};
 
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);

@@ -3,7 +3,9 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -83,6 +85,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* deviceName) {
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     auto result = OpenSilent();
     auto backend = std::make_unique<Backend>();
@@ -102,6 +105,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     result->ApplyListenerGain();
     return result;
 }
+#endif
 
 AudioDevice& AudioDevice::Current() {
     if (installed) return *installed;
@@ -125,11 +129,13 @@ void AudioDevice::Follow(double outsideTime) {
     followed = outsideTime;
 }
 
+#ifndef __EMSCRIPTEN__
 void AudioDevice::Render(std::span<float> out) {
     if (loopback && MakeCurrent()) alcRenderSamplesSOFT(al->device, out.data(), ALCsizei(out.size()));
     else std::fill(out.begin(), out.end(), 0.f);
     clock += double(out.size()) / sampleRate;
 }
+#endif
 
 void AudioDevice::SetMasterVolume(float volume) {
     masterVolume = std::max(0.f, volume);

@@ -26,8 +26,11 @@ class AudioDevice {
 public:
     // The system's default output, or the named one; silent when it cannot open.
     static std::unique_ptr<AudioDevice> Open(const char* deviceName = nullptr);
-    // Mixes only when asked (Render): mono float samples at `sampleRate`.
+#ifndef __EMSCRIPTEN__
+    // Mixes only when asked (Render): mono float samples at `sampleRate`. Needs OpenAL
+    // Soft's loopback extension, which the browser's OpenAL (on WebAudio) lacks.
     static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate = 44100);
+#endif
     // Opens nothing and logs nothing: headless runs, and tests of game logic.
     static std::unique_ptr<AudioDevice> OpenSilent();
     ~AudioDevice();
@@ -52,8 +55,10 @@ public:
     // starts again from 0 (a new engine) counts from there.
     void Follow(double outsideTime);
 
+#ifndef __EMSCRIPTEN__
     // Loopback only (elsewhere it fills silence): mixes the next `out.size()` samples.
     void Render(std::span<float> out);
+#endif
     int SampleRate() const { return sampleRate; }
 
     // The pause screen's music switch and the settings' volume act here, on everything.
