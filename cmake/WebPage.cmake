@@ -1,13 +1,14 @@
 # The page around the browser build of `slowfire`: slowfire.js and slowfire.wasm, the
-# content preloaded as slowfire.data (the game's assets/ at /assets and the two fonts
-# at their desktop paths), and the page shell from web/shell/ copied beside them.
+# content preloaded as slowfire.data (the game's assets/ at /assets and the interface's
+# four fonts at their desktop paths), and the page shell from web/shell/ copied beside them.
 set(WEB_SHELL_FILES ${CMAKE_SOURCE_DIR}/web/shell/index.html ${CMAKE_SOURCE_DIR}/web/shell/page.js
                     ${CMAKE_SOURCE_DIR}/web/shell/page.css)
 set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/pre.js)
-set(WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(WEB_FONTS /usr/share/fonts/opentype/mplus/Mplus1-Bold.otf /usr/share/fonts/opentype/mplus/Mplus1-Black.otf
+              /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 foreach(font ${WEB_FONTS})
   if(NOT EXISTS ${font})
-    message(FATAL_ERROR "${font} is missing (package fonts-dejavu-core)")
+    message(FATAL_ERROR "${font} is missing (packages fonts-mplus and fonts-dejavu-core)")
   endif()
 endforeach()
 file(GLOB_RECURSE WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
@@ -21,9 +22,10 @@ target_link_options(slowfire PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lidbfs.js
   "SHELL:--pre-js ${WEB_PRE_JS}"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+foreach(font ${WEB_FONTS})
+  target_link_options(slowfire PRIVATE "SHELL:--preload-file ${font}@${font}")
+endforeach()
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   target_link_options(slowfire PRIVATE -sASSERTIONS=1)
 endif()

@@ -49,19 +49,35 @@ public:
     // The thing stays, every reference to it so far reads as absent.
     static void Kill(std::uint32_t slot);
     static void Revive(std::uint32_t slot, Tracked* t);
-    static const LifeSlot& At(std::uint32_t slot) { return table_.v[slot]; }
+    static const LifeSlot& At(std::uint32_t slot) { return Table()[slot]; }
 
 private:
+    // Slot 0 is taken by the first acquire and never holds anything.
+#if defined(__EMSCRIPTEN__)
+    // The browser's standard library (libc++ 13) cannot make a vector at compile time:
+    // there the lists are made on first use, before any static object can ask, and
+    // likewise never torn down.
+    static std::vector<LifeSlot>& Table() {
+        static auto* table = new std::vector<LifeSlot>();
+        return *table;
+    }
+    static std::vector<std::uint32_t>& Free() {
+        static auto* free = new std::vector<std::uint32_t>();
+        return *free;
+    }
+#else
     // Constant-initialised, so it is there before any static object, and never torn
     // down, so static objects destroyed at exit can still give back their slots.
-    // Slot 0 is taken by the first acquire and never holds anything.
     static inline constinit detail::Lasting<std::vector<LifeSlot>> table_;
     static inline constinit detail::Lasting<std::vector<std::uint32_t>> free_;
+    static std::vector<LifeSlot>& Table() { return table_.v; }
+    static std::vector<std::uint32_t>& Free() { return free_.v; }
+#endif
 };
 
 inline std::uint32_t Lives::Acquire(Tracked* t) {
-    auto& table = table_.v;
-    auto& free = free_.v;
+    auto& table = Table();
+    auto& free = Free();
     if (table.empty()) table.push_back(LifeSlot{});
     if (free.empty()) {
         table.push_back({t, 0});
@@ -75,15 +91,15 @@ inline std::uint32_t Lives::Acquire(Tracked* t) {
 
 inline void Lives::Release(std::uint32_t slot) {
     Kill(slot);
-    free_.v.push_back(slot);
+    Free().push_back(slot);
 }
 
 inline void Lives::Kill(std::uint32_t slot) {
-    table_.v[slot].target = nullptr;
-    ++table_.v[slot].generation;
+    Table()[slot].target = nullptr;
+    ++Table()[slot].generation;
 }
 
-inline void Lives::Revive(std::uint32_t slot, Tracked* t) { table_.v[slot].target = t; }
+inline void Lives::Revive(std::uint32_t slot, Tracked* t) { Table()[slot].target = t; }
 
 inline Tracked* LifeHandle::get() const {
     if (slot == 0) return nullptr;

@@ -297,8 +297,11 @@ bool SameShape(const GameObject& prototype, const GameObject& copy) {
     const auto& pc = prototype.components();
     const auto& cc = copy.components();
     if (pc.size() != cc.size()) return false;
-    for (size_t i = 0; i < pc.size(); ++i)
-        if (typeid(*pc[i]) != typeid(*cc[i])) return false;
+    for (size_t i = 0; i < pc.size(); ++i) {
+        const Component& a = *pc[i];
+        const Component& b = *cc[i];
+        if (typeid(a) != typeid(b)) return false;
+    }
     const auto& pk = prototype.transform().children();
     const auto& ck = copy.transform().children();
     if (pk.size() != ck.size()) return false;

@@ -68,7 +68,12 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* deviceName) {
     auto result = OpenSilent();
     auto backend = std::make_unique<Backend>();
     backend->device = alcOpenDevice(deviceName);
+#ifdef ALC_OUTPUT_LIMITER_SOFT
     const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#else
+    // The browser's OpenAL has no output limiter; the mixer's peak budget still holds.
+    const ALCint* attributes = nullptr;
+#endif
     if (backend->device) backend->context = alcCreateContext(backend->device, attributes);
     if (!backend->context) {
         Log::Write(std::string("audio: no sound device") +
@@ -149,8 +154,10 @@ void AudioDevice::SetMuted(bool mute) {
 
 void AudioDevice::ReadLimiter() {
     ALCint on = ALC_FALSE;
+#ifdef ALC_OUTPUT_LIMITER_SOFT
     if (alcIsExtensionPresent(al->device, "ALC_SOFT_output_limiter"))
         alcGetIntegerv(al->device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
+#endif
     limiter = on == ALC_TRUE;
     if (!limiter) Log::Write("audio: this OpenAL has no output limiter; loud bursts may clip");
 }
