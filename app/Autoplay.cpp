@@ -1,14 +1,17 @@
 #include "app/Autoplay.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
+#include "app/AutoplayReport.h"
+#include "app/FrameTimeHistogram.h"
 #include "app/GameEngine.h"
+#include "app/GameSession.h"
 #include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
 #include "flow/GameCfg.h"
@@ -57,6 +60,14 @@ bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; 
 // The human-like bot's generator starts from the run's seed but is its own, so its
 // draws leave the game's random numbers as they would be under the same taps.
 uint32_t AimSeed(unsigned seed) { return seed * 2654435761u + 0x41u; }
+
+// Resident memory of this process in KiB, from /proc (0 where there is none).
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 }  // namespace
 
@@ -332,6 +343,8 @@ private:
     }
 
     void Finish() {
+        current_.residentKb = ResidentKb();
+        current_.objects = Engine::Get().scene().ObjectCount();
         bot_.Record(current_);
         recorded_ = true;
     }
@@ -373,46 +386,47 @@ private:
 }  // namespace
 
 std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const FrameTimes& frames,
-                               int handlerErrors, unsigned seed) {
-    nlohmann::json list = nlohmann::json::array();
-    int won = 0;
-    for (const auto& a : attempts) {
-        won += a.outcome == "won";
-        list.push_back({{"level", a.level}, {"outcome", a.outcome}, {"kills", a.kills}, {"headShots", a.headShots},
-                        {"propsDestroyed", a.propsDestroyed}, {"hostagesSaved", a.hostagesSaved},
-                        {"money", a.money}, {"health", a.health}, {"hitsTaken", a.hitsTaken},
-                        {"gameSeconds", std::round(a.gameSeconds * 1000) / 1000}, {"boss", a.boss}});
-    }
-    nlohmann::json doc = {
-        {"seed", seed},
-        {"attempts", list},
-        {"won", won},
-        {"handlerErrors", handlerErrors},
-        {"frameMs", {{"median", frames.median}, {"p99", frames.p99}, {"max", frames.max}}},
-    };
-    return doc.dump(2) + "\n";
+                               long long handlerErrors, unsigned seed) {
+    AutoplayReport report(seed);
+    for (const auto& a : attempts) report.Add(a);
+    return report.Text(frames, handlerErrors);
 }
 
-AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style,
+struct AutoplaySession::Watcher {
+    AttemptWatcher watcher;
+};
+
+AutoplaySession::AutoplaySession(Engine& engine)
+    : bot_(engine.AddSystem<AutoplayBot>(BotStyle{})), watcher_(std::make_unique<Watcher>(Watcher{AttemptWatcher(bot_)})) {}
+
+AutoplaySession::~AutoplaySession() = default;
+
+void AutoplaySession::AfterFrame() { watcher_->watcher.AfterFrame(); }
+
+AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style, long long handlerErrorsAtStart,
+                            const std::function<void(const AutoplayProgress&)>& afterAttempt,
                             const std::function<void(long)>& afterFrame) {
     auto& bot = engine.AddSystem<AutoplayBot>(style);
     AttemptWatcher watcher(bot);
     AutoplayResult result;
-    int errorsBefore = Log::Count("Error in ");
+    const long long errorsBefore = handlerErrorsAtStart >= 0 ? handlerErrorsAtStart : Engine::HandlerErrorCount();
     // A level takes well under two minutes of game time, result screen included.
     const long frameLimit = long(attempts) * 120L * 60L;
-    std::vector<double> samples;
-    samples.reserve(size_t(std::min(frameLimit, 2000000L)));
+    FrameTimeHistogram times;
+    size_t reported = 0;
     for (long f = 0; f < frameLimit && int(bot.attempts().size()) < attempts; ++f) {
         auto start = std::chrono::steady_clock::now();
         engine.Frame(1.f / 60.f);
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         watcher.AfterFrame();
         if (afterFrame) afterFrame(f);
+        if (bot.attempts().size() == reported) continue;
+        reported = bot.attempts().size();
+        if (afterAttempt) afterAttempt({bot.attempts(), times.Summary(), Engine::HandlerErrorCount() - errorsBefore});
     }
     result.attempts = bot.attempts();
-    result.handlerErrors = Log::Count("Error in ") - errorsBefore;
-    result.frames = FrameTimes::From(std::move(samples));
+    result.handlerErrors = Engine::HandlerErrorCount() - errorsBefore;
+    result.frames = times.Summary();
     result.taps = bot.tapsQueued();
     return result;
 }
@@ -454,42 +468,41 @@ bool StartAtLevel(int level, std::string& error) {
     return true;
 }
 
-int RunAutoplay(const Options& o) {
-    GameEngineOptions go;
-    go.headless = true;
-    go.seed = o.seed;
-    // A bot's run must not touch the player's saves: a file of its own, or memory.
-    go.inMemoryPrefs = o.prefsPath.empty();
-    go.prefsPath = o.prefsPath;
-    go.assetsRoot = o.assetsRoot;
-    auto game = CreateGameEngine(go);
-    if (o.startLevel >= 0) {
-        std::string error;
-        if (!StartAtLevel(o.startLevel, error)) {
-            std::fprintf(stderr, "slowfire: --start-level: %s\n", error.c_str());
-            return 2;
-        }
-    }
+namespace {
 
-    std::string scene = o.scene.empty() ? "GameScene" : o.scene;
-    std::vector<std::string> errors;
-    if (!Scenes().LoadSceneNow(scene, &errors)) {
-        std::fprintf(stderr, "slowfire: cannot start scene \"%s\"\n", scene.c_str());
-        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+// A long run's report is rewritten less often: each writing costs the whole text.
+constexpr size_t kReportEveryAttempt = 1000;
+constexpr auto kReportInterval = std::chrono::seconds(2);
+
+}  // namespace
+
+int RunAutoplay(const Options& o) {
+    std::string error;
+    auto session = GameSession::Open(o, error);
+    if (!session || !session->Start(error)) {
+        std::fprintf(stderr, "slowfire: %s\n", error.c_str());
         return 2;
     }
-    AutoplayResult r = PlayAttempts(*game->engine, o.levels, BotStyleFrom(o));
-    std::string report = AutoplayReportJson(r.attempts, r.frames, r.handlerErrors, o.seed);
-    if (!o.reportPath.empty()) {
-        std::ofstream out(o.reportPath);
-        if (!out || !(out << report)) {
-            std::fprintf(stderr, "slowfire: cannot write the report %s\n", o.reportPath.c_str());
-            return 1;
-        }
-    }
+    bool reportFailed = false;
+    AutoplayReport text(o.seed);
+    auto lastWritten = std::chrono::steady_clock::time_point();
+    auto report = [&](const AutoplayProgress& r, bool last) {
+        if (o.reportPath.empty() || reportFailed) return;
+        while (text.attempts() < r.attempts.size()) text.Add(r.attempts[text.attempts()]);
+        auto now = std::chrono::steady_clock::now();
+        if (!last && r.attempts.size() > kReportEveryAttempt && now - lastWritten < kReportInterval) return;
+        lastWritten = now;
+        if (text.WriteTo(o.reportPath, r.frames, r.handlerErrors)) return;
+        reportFailed = true;
+        std::fprintf(stderr, "slowfire: cannot write the report %s\n", o.reportPath.c_str());
+    };
+    AutoplayResult r = PlayAttempts(session->engine(), o.levels, BotStyleFrom(o), session->HandlerErrorsAtOpen(),
+                                    [&](const AutoplayProgress& sofar) { report(sofar, false); });
+    report({r.attempts, r.frames, r.handlerErrors}, true);
+    if (reportFailed) return 1;
     int won = 0;
     for (auto& a : r.attempts) won += a.outcome == "won";
-    std::printf("slowfire autoplay: %zu attempts, %d won, %d taps, handlerErrors=%d, frameMs median=%.3f p99=%.3f max=%.3f\n",
+    std::printf("slowfire autoplay: %zu attempts, %d won, %d taps, handlerErrors=%lld, frameMs median=%.3f p99=%.3f max=%.3f\n",
                 r.attempts.size(), won, r.taps, r.handlerErrors, r.frames.median, r.frames.p99, r.frames.max);
     return int(r.attempts.size()) < o.levels ? 1 : 0;
 }

@@ -11,9 +11,13 @@
 //            [--start-level I] --levels N --seed S --report FILE
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
-// "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds" }
-// ... ], "frameMs": { "median", "p99", "max" }, ... }.
+// "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds", "boss",
+// "residentKb", "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
+// written again after every attempt, so a run that is stopped half-way leaves the report
+// of what it finished (past 1000 attempts, at most every two seconds: each writing costs
+// the whole list).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,8 @@ struct AttemptRecord {
     int hitsTaken = 0;        // hits on the player during the attempt
     double gameSeconds = 0;   // game time from the level's build to its end
     bool boss = false;        // the level had a boss; won means the portal was reached
+    long residentKb = 0;      // the process's resident memory when the attempt ended
+    size_t objects = 0;       // objects in the scene then, for soaks: nothing may pile up
 };
 
 // Runs as a service of the engine: after each frame's steps it looks at the player
@@ -119,15 +125,26 @@ private:
 
 struct AutoplayResult {
     std::vector<AttemptRecord> attempts;
-    FrameTimes frames;       // simulation time per frame
-    int handlerErrors = 0;   // handler errors logged during the run
+    FrameTimes frames;            // simulation time per frame
+    long long handlerErrors = 0;  // handler errors of the run, counted apart from the log
     int taps = 0;
 };
 
+// The run so far, shown after each attempt (a view: nothing is copied).
+struct AutoplayProgress {
+    const std::vector<AttemptRecord>& attempts;
+    FrameTimes frames;
+    long long handlerErrors = 0;
+};
+
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
-// attempts have ended (or a generous frame limit passes). `afterFrame`, when given,
-// runs after each frame with the frame's number.
+// attempts have ended (or a generous frame limit passes), in `style`. Handler errors
+// count from `handlerErrorsAtStart` (Engine::HandlerErrorCount() before the scene was
+// loaded, so the load's own errors count); -1 counts from now. `afterAttempt` sees the
+// run so far after each attempt; `afterFrame` runs after each frame with its number.
 AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style = {},
+                            long long handlerErrorsAtStart = -1,
+                            const std::function<void(const AutoplayProgress&)>& afterAttempt = {},
                             const std::function<void(long)>& afterFrame = {});
 
 // Prepares the save so the game scene starts at list index `level` as a player who
@@ -141,10 +158,27 @@ BotStyle BotStyleFrom(const Options& options);
 // True when picture `shot` is due at `moment` (its first attempt at the level).
 bool ShotDue(const ShotMoment& shot, const BotMoment& moment);
 
+// The bot and its record keeping for loops that own their frames (the browser's, one
+// frame per call from the page): construct once the scene is loaded, call AfterFrame()
+// after each engine frame.
+class AutoplaySession {
+public:
+    explicit AutoplaySession(Engine& engine);
+    ~AutoplaySession();
+    void AfterFrame();
+    const std::vector<AttemptRecord>& attempts() const { return bot_.attempts(); }
+    int taps() const { return bot_.tapsQueued(); }
+
+private:
+    struct Watcher;
+    AutoplayBot& bot_;
+    std::unique_ptr<Watcher> watcher_;
+};
+
 // Plays `options.levels` level attempts and writes the report; returns the exit code.
 int RunAutoplay(const Options& options);
 // The report as text, for tests and the report file.
 std::string AutoplayReportJson(const std::vector<AttemptRecord>& attempts, const FrameTimes& frames,
-                               int handlerErrors, unsigned seed);
+                               long long handlerErrors, unsigned seed);
 
 }  // namespace sf::app

@@ -64,6 +64,182 @@ bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
     return !out.empty();
 }
 
+
+// The kinds of run an option applies to, as a set of bits.
+using Modes = unsigned;
+constexpr Modes Bit(RunMode m) { return 1u << unsigned(m); }
+constexpr Modes kWindow = Bit(RunMode::Window), kScreenshot = Bit(RunMode::Screenshot),
+                kHeadless = Bit(RunMode::Headless), kAutoplay = Bit(RunMode::Autoplay),
+                kValidate = Bit(RunMode::Validate);
+constexpr Modes kRuns = kWindow | kScreenshot | kHeadless | kAutoplay;
+constexpr Modes kAll = kRuns | kValidate;
+
+// Reads an option's value into the options; false when the value is malformed.
+using Reader = std::function<bool(const std::string& value, Options& o)>;
+
+struct OptionRow {
+    const char* name;
+    const char* value;  // nullptr: a flag without a value
+    const char* help;
+    Modes modes;        // the runs it applies to
+    Reader read;        // for a flag, called with ""
+    std::optional<RunMode> sets = std::nullopt;  // the run this option asks for
+};
+
+Reader Integer(int Options::*field, long long min, long long max) {
+    return [=](const std::string& v, Options& o) {
+        long long x;
+        if (!ParseInt(v, min, max, x)) return false;
+        o.*field = int(x);
+        return true;
+    };
+}
+
+Reader Text(std::string Options::*field) {
+    return [=](const std::string& v, Options& o) {
+        if (v.empty()) return false;
+        o.*field = v;
+        return true;
+    };
+}
+
+Reader Flag(bool Options::*field) {
+    return [=](const std::string&, Options& o) {
+        o.*field = true;
+        return true;
+    };
+}
+
+bool ReadSeed(const std::string& v, Options& o) {
+    long long x;
+    if (!ParseInt(v, 0, 4294967295LL, x)) return false;
+    o.seed = unsigned(x);
+    return true;
+}
+
+bool ReadSize(const std::string& v, Options& o) {
+    auto x = v.find('x');
+    long long w, h;
+    if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) || !ParseInt(v.substr(x + 1), 64, 8192, h))
+        return false;
+    o.width = int(w);
+    o.height = int(h);
+    return true;
+}
+
+bool ReadBot(const std::string& v, Options& o) {
+    if (v != "human" && v != "perfect") return false;
+    o.perfectBot = v == "perfect";
+    return true;
+}
+
+bool ReadAimError(const std::string& v, Options& o) {
+    double x;
+    if (!ParseFloat(v, 0, 10000, x)) return false;
+    o.aimErrorPx = float(x);
+    return true;
+}
+
+bool ReadShots(const std::string& v, Options& o) { return ParseShots(v, o.shotsAt); }
+
+const std::vector<OptionRow>& Table() {
+    static const std::vector<OptionRow> rows = {
+        {"--scene", "NAME", "start at the named scene of the build list", kRuns, Text(&Options::scene)},
+        {"--headless", nullptr, "run with no window and no sound, 1/60 s a frame", kHeadless | kAutoplay,
+         Flag(&Options::headless), RunMode::Headless},
+        {"--frames", "N", "stop after N frames (autoplay: with --screenshot, the frame of the picture)",
+         kWindow | kScreenshot | kHeadless | kAutoplay, Integer(&Options::frames, 0, 100000000)},
+        {"--seed", "S", "seed of the random numbers (same seed, same run)", kRuns, ReadSeed},
+        {"--taps", "FILE", "scripted taps [{\"frame\":30,\"x\":270,\"y\":480}], with or without the bot", kRuns,
+         Text(&Options::tapsPath)},
+        {"--autoplay", nullptr, "headless: a bot plays the levels (with --screenshot: in the picture)", kAutoplay,
+         Flag(&Options::autoplay), RunMode::Autoplay},
+        {"--levels", "N", "autoplay: how many level attempts (default 12)", kAutoplay, Integer(&Options::levels, 1, 100000)},
+        {"--report", "FILE", "autoplay: write a JSON report (kept up to date after every attempt)", kAutoplay,
+         Text(&Options::reportPath)},
+        {"--screenshot", "FILE", "render offscreen and write a PNG after the frames", kScreenshot | kAutoplay,
+         Text(&Options::screenshotPath), RunMode::Screenshot},
+        {"--stats", "FILE", "window or screenshot: frame times, draw calls, start-up time and peak memory (JSON)",
+         kWindow | kScreenshot, Text(&Options::statsPath)},
+        {"--prefs", "PATH", "the preference store file (default: the user's data folder)", kRuns, Text(&Options::prefsPath)},
+        {"--assets", "DIR", "the content folder (default: the source tree's assets/)", kAll, Text(&Options::assetsRoot)},
+        {"--size", "WxH", "window or screenshot size in pixels (default 540x960)", kRuns, ReadSize},
+        {"--bot", "human|perfect", "autoplay: a human-like bot (default) or one that never misses", kAutoplay, ReadBot},
+        {"--reaction-ms", "MS", "autoplay: the human-like bot's reaction time (default 300)", kAutoplay,
+         Integer(&Options::reactionMs, 0, 60000)},
+        {"--aim-error-px", "PX", "autoplay: how far its taps stray from the target (default 6)", kAutoplay, ReadAimError},
+        {"--start-level", "I", "start at level list index I (0 = the first), as a player who got there", kRuns,
+         Integer(&Options::startLevel, 0, 100000)},
+        {"--shots-at", "L:F,L:sN+K", "autoplay with --screenshot: pictures at level L, frame F, K frames into its "
+         "N-th slow motion (sN+K) or past its end (eN+K); {level} and {shot} in FILE name them", kAutoplay,
+         ReadShots},
+        {"--validate", nullptr, "check every content file and exit (0 clean, 2 errors)", kValidate,
+         Flag(&Options::validate), RunMode::Validate},
+        {"--help", nullptr, "this text", kAll, Flag(&Options::help)},
+    };
+    return rows;
+}
+
+const OptionRow* Find(const std::string& name) {
+    for (const OptionRow& row : Table())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+// The first mode-setting option given, in the order of precedence.
+RunMode ChooseMode(const std::vector<const OptionRow*>& given, std::string& setBy) {
+    for (RunMode m : {RunMode::Validate, RunMode::Autoplay, RunMode::Headless, RunMode::Screenshot})
+        for (const OptionRow* row : given)
+            if (row->sets == m) {
+                setBy = row->name;
+                return m;
+            }
+    return RunMode::Window;
+}
+
+// The one option that asks for the only run `modes` allows, if there is one.
+const char* OnlyModeOption(Modes modes) {
+    for (const OptionRow& row : Table())
+        if (row.sets && Bit(*row.sets) == modes) return row.name;
+    return nullptr;
+}
+
+bool CheckCombination(const std::vector<const OptionRow*>& given, Options& o, std::string& error) {
+    std::string setBy;
+    o.mode = ChooseMode(given, setBy);
+    for (const OptionRow* row : given) {
+        if (row->modes & Bit(o.mode)) continue;
+        const char* needs = OnlyModeOption(row->modes);
+        if (needs && !row->sets) error = std::string(row->name) + " needs " + needs;
+        else error = std::string(row->name) + " cannot be used with " + setBy;
+        return false;
+    }
+    return true;
+}
+
+// Checks that the table cannot express: pictures of a bot run.
+bool CheckShots(Options& o, std::string& error) {
+    // A bot playing for pictures keeps no attempts: the report comes from a headless run.
+    if (o.autoplay && !o.screenshotPath.empty() && !o.reportPath.empty()) {
+        error = "--report is written by a headless bot run, not with --screenshot";
+        return false;
+    }
+    if (o.shotsAt.empty()) return true;
+    if (o.screenshotPath.empty()) {
+        error = "--shots-at needs --screenshot";
+        return false;
+    }
+    std::map<std::string, size_t> files;
+    for (size_t i = 0; i < o.shotsAt.size(); ++i) {
+        auto [at, fresh] = files.emplace(ShotFileName(o.screenshotPath, o.shotsAt[i], i), i);
+        if (fresh) continue;
+        error = "--shots-at: pictures " + std::to_string(at->second + 1) + " and " + std::to_string(i + 1) +
+                " would both be " + at->first + " (put {shot} or {level} in the --screenshot name)";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, size_t index) {
@@ -76,146 +252,52 @@ std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, siz
     return path;
 }
 
-const char* UsageText() {
-    return "usage: slowfire [options]\n"
-           "  (no options)            open the game window at the first scene\n"
-           "  --scene NAME            start at the named scene of the build list\n"
-           "  --headless              run with no window and no sound, 1/60 s a frame\n"
-           "  --frames N              stop after N frames\n"
-           "  --seed S                seed of the random numbers (same seed, same run)\n"
-           "  --taps FILE             headless: scripted taps [{\"frame\":30,\"x\":270,\"y\":480}]\n"
-           "  --autoplay              headless: a bot plays the levels (with --screenshot: in the picture)\n"
-           "  --bot human|perfect     autoplay: a human-like bot (default) or one that never misses\n"
-           "  --reaction-ms MS        autoplay: the human-like bot's reaction time (default 300)\n"
-           "  --aim-error-px PX       autoplay: how far its taps stray from the target (default 6)\n"
-           "  --levels N              autoplay: how many level attempts (default 12)\n"
-           "  --report FILE           autoplay: write a JSON report\n"
-           "  --start-level I         start at level list index I (0 = the first), as a player\n"
-           "                          who got there: earlier bosses beaten, their weapons unlocked\n"
-           "  --screenshot FILE       render offscreen and write a PNG after the frames\n"
-           "  --shots-at L:F,L:sN+K   autoplay with --screenshot: pictures in the first attempt at\n"
-           "                          level L, at frame F, K frames into its N-th slow motion (sN+K)\n"
-           "                          or K frames past that slow motion's end (eN+K);\n"
-           "                          {level} and {shot} in FILE become the level and the shot's number\n"
-           "  --prefs PATH            the preference store file (default: the user's data folder)\n"
-           "  --assets DIR            the content folder (default: the source tree's assets/)\n"
-           "  --size WxH              window or screenshot size in pixels (default 540x960)\n"
-           "  --validate              check every content file and exit (0 clean, 2 errors)\n"
-           "  --help                  this text\n";
+const std::string& UsageText() {
+    static const std::string text = [] {
+        std::string t = "usage: slowfire [options]\n  (no options)            open the game window at the first scene\n";
+        for (const OptionRow& row : Table()) {
+            std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+            left.resize(std::max<size_t>(left.size() + 1, 26), ' ');
+            t += left + row.help + "\n";
+        }
+        return t;
+    }();
+    return text;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
-    using Handler = std::function<bool(const std::string&)>;
-    auto integer = [&](int& field, long long min, long long max) {
-        return Handler([&field, min, max](const std::string& v) {
-            long long x;
-            if (!ParseInt(v, min, max, x)) return false;
-            field = int(x);
-            return true;
-        });
-    };
-    auto text = [](std::string& field) {
-        return Handler([&field](const std::string& v) {
-            if (v.empty()) return false;
-            field = v;
-            return true;
-        });
-    };
-    std::map<std::string, Handler> valued = {
-        {"--scene", text(o.scene)},
-        {"--frames", integer(o.frames, 0, 100000000)},
-        {"--levels", integer(o.levels, 1, 100000)},
-        {"--report", text(o.reportPath)},
-        {"--prefs", text(o.prefsPath)},
-        {"--screenshot", text(o.screenshotPath)},
-        {"--taps", text(o.tapsPath)},
-        {"--assets", text(o.assetsRoot)},
-        {"--reaction-ms", integer(o.reactionMs, 0, 60000)},
-        {"--start-level", integer(o.startLevel, 0, 100000)},
-        {"--aim-error-px", [&](const std::string& v) {
-             double x;
-             if (!ParseFloat(v, 0, 10000, x)) return false;
-             o.aimErrorPx = float(x);
-             return true;
-         }},
-        {"--bot", [&](const std::string& v) {
-             if (v != "human" && v != "perfect") return false;
-             o.perfectBot = v == "perfect";
-             return true;
-         }},
-        {"--shots-at", [&](const std::string& v) { return ParseShots(v, o.shotsAt); }},
-        {"--seed", [&](const std::string& v) {
-             long long x;
-             if (!ParseInt(v, 0, 4294967295LL, x)) return false;
-             o.seed = unsigned(x);
-             return true;
-         }},
-        {"--size", [&](const std::string& v) {
-             auto x = v.find('x');
-             long long w, h;
-             if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) ||
-                 !ParseInt(v.substr(x + 1), 64, 8192, h))
-                 return false;
-             o.width = int(w);
-             o.height = int(h);
-             return true;
-         }},
-    };
-    std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--validate", &o.validate}, {"--autoplay", &o.autoplay}, {"--help", &o.help}};
-
-    std::set<std::string> given;
+    std::vector<const OptionRow*> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        given.insert(a);
-        if (auto f = flags.find(a); f != flags.end()) {
-            *f->second = true;
-            continue;
-        }
-        auto h = valued.find(a);
-        if (h == valued.end()) {
+        const OptionRow* row = Find(a);
+        if (!row) {
             error = "unknown option \"" + a + "\" (see --help)";
             return false;
         }
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
+        std::string value;
+        if (row->value) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!row->read(value, o)) {
+            error = a + ": bad value \"" + value + "\"";
             return false;
         }
-        if (!h->second(args[++i])) {
-            error = a + ": bad value \"" + args[i] + "\"";
-            return false;
-        }
+        given.push_back(row);
     }
-    // With a screenshot the bot plays in the offscreen window, so the picture shows it.
-    if (o.autoplay && o.screenshotPath.empty()) o.headless = true;
-    if ((o.autoplay || !o.reportPath.empty()) && !o.autoplay) {
-        error = "--report needs --autoplay";
+    if (o.help) return true;
+    if (!CheckCombination(given, o, error)) return false;
+    // With a screenshot the bot plays in the offscreen window, so the picture shows it;
+    // without one the frame count has no meaning for the bot, which plays whole levels.
+    if (o.mode == RunMode::Autoplay && o.screenshotPath.empty() && o.frames >= 0) {
+        error = "--frames cannot be used with --autoplay (without --screenshot)";
         return false;
     }
-    for (const char* botOption : {"--bot", "--reaction-ms", "--aim-error-px", "--shots-at"})
-        if (given.count(botOption) && !o.autoplay) {
-            error = std::string(botOption) + " needs --autoplay";
-            return false;
-        }
-    // A bot playing for pictures keeps no attempts: the report comes from a headless run.
-    if (o.autoplay && !o.screenshotPath.empty() && !o.reportPath.empty()) {
-        error = "--report is written by a headless bot run, not with --screenshot";
-        return false;
-    }
-    if (!o.shotsAt.empty()) {
-        if (o.screenshotPath.empty()) {
-            error = "--shots-at needs --screenshot";
-            return false;
-        }
-        std::map<std::string, size_t> files;
-        for (size_t i = 0; i < o.shotsAt.size(); ++i) {
-            auto [at, fresh] = files.emplace(ShotFileName(o.screenshotPath, o.shotsAt[i], i), i);
-            if (fresh) continue;
-            error = "--shots-at: pictures " + std::to_string(at->second + 1) + " and " + std::to_string(i + 1) +
-                    " would both be " + at->first + " (put {shot} or {level} in the --screenshot name)";
-            return false;
-        }
-    }
+    if (!CheckShots(o, error)) return false;
+    if (o.mode == RunMode::Autoplay && o.screenshotPath.empty()) o.headless = true;
     return true;
 }
 

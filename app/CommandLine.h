@@ -1,11 +1,21 @@
 #pragma once
 // The command line of `slowfire`. Parsing is strict: an unknown option, a missing or
-// malformed value is an error that names the option, and the program exits with 2.
+// malformed value, or options that cannot go together is an error that names the
+// option, and the program exits with 2.
+//
+// Every option is one row of a table (CommandLine.cpp) that gives its value, its help
+// line and the kinds of run it applies to; the usage text and the checks of which
+// options combine are read from that table, so a new option is one new row.
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sf::app {
+
+// What kind of run the options ask for. The first of --validate, --autoplay,
+// --headless and --screenshot that is given decides, in that order; none gives the
+// game window.
+enum class RunMode { Window, Screenshot, Headless, Autoplay, Validate };
 
 // A picture taken during a bot run, in the first attempt at level `level` (list
 // index): at frame `frame` after the level is built, or, when `slowMotion` is set,
@@ -20,18 +30,20 @@ struct ShotMoment {
 };
 
 struct Options {
+    RunMode mode = RunMode::Window;
     bool headless = false;
     bool validate = false;
     bool autoplay = false;
     bool help = false;
-    std::string scene;           // empty: the first scene of the build list
+    std::string scene;           // empty: the first scene of the build list (autoplay: "GameScene")
     int frames = -1;             // -1: run until the window closes (headless: 600)
     unsigned seed = 1;
     int levels = 12;             // autoplay: level attempts
     std::string reportPath;      // autoplay: JSON report
-    std::string prefsPath;       // empty: the user's data folder
+    std::string prefsPath;       // empty: the user's data folder (autoplay: memory)
     std::string screenshotPath;  // render offscreen and write a PNG
-    std::string tapsPath;        // headless: scripted taps (JSON)
+    std::string tapsPath;        // scripted taps (JSON)
+    std::string statsPath;       // window and screenshot runs: what the frames cost (JSON)
     bool perfectBot = false;     // autoplay: the perfect bot instead of the human-like one
     int reactionMs = 300;        // autoplay: the human-like bot's reaction time
     float aimErrorPx = 6;        // autoplay: the human-like bot's aim error
@@ -48,6 +60,6 @@ std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, siz
 
 // Fills `out`; on error returns false with a message naming the option.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* UsageText();
+const std::string& UsageText();
 
 }  // namespace sf::app

@@ -22,15 +22,17 @@ GameEngine::~GameEngine() {
 }
 
 std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
+    return CreateGameEngine(o, o.inMemoryPrefs ? PrefsStore::OpenInMemory() : PrefsStore::Open(o.prefsPath));
+}
+
+std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o, std::unique_ptr<PrefsStore> prefs) {
     auto g = std::make_unique<GameEngine>();
     if (!o.assetsRoot.empty()) AssetDatabase::SetRoot(o.assetsRoot);
-    g->prefs = o.inMemoryPrefs ? PrefsStore::OpenInMemory() : PrefsStore::Open(o.prefsPath);
+    g->prefs = std::move(prefs);
     SetPrefs(g->prefs.get());
-    if (!o.inMemoryPrefs) {
-        // The analytics log lives beside the saves.
-        std::filesystem::path p(g->prefs->Path().empty() ? o.prefsPath : g->prefs->Path());
-        Analytics::Instance().SetLogPath((p.parent_path() / "analytics.log").string());
-    }
+    // The analytics log lives beside the saves (a store in memory keeps it in memory).
+    if (!g->prefs->InMemory())
+        Analytics::Instance().SetLogPath((std::filesystem::path(g->prefs->Path()).parent_path() / "analytics.log").string());
     Rng().Seed(o.seed);
     Screen().width = o.width;
     Screen().height = o.height;

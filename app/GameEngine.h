@@ -28,6 +28,9 @@ struct GameEngine {
 };
 
 std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& options);
+// The same with a store already open (the app opens it first, to refuse a --prefs it
+// cannot use before anything starts); the options' prefs fields are not used.
+std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& options, std::unique_ptr<PrefsStore> prefs);
 
 // Loads scripted taps (JSON: [{"frame": 30, "x": 270, "y": 480}]) into the engine's
 // input; false with the reason when the file is wrong.

@@ -4,12 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
-#include "app/Autoplay.h"
+#include "app/FrameTimeHistogram.h"
 #include "app/GameEngine.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "app/GameSession.h"
 #include "platform/SceneManager.h"
 
 namespace sf::app {
@@ -52,51 +50,26 @@ std::string FirstSceneName() {
 }
 
 int RunHeadless(const Options& o) {
-    GameEngineOptions go;
-    go.headless = true;
-    go.seed = o.seed;
-    go.inMemoryPrefs = false;
-    go.prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
-    go.assetsRoot = o.assetsRoot;
-    go.width = o.width;
-    go.height = o.height;
-    auto game = CreateGameEngine(go);
-    Engine& engine = *game->engine;
-    std::string startError;
-    if (o.startLevel >= 0 && !StartAtLevel(o.startLevel, startError)) {
-        std::fprintf(stderr, "slowfire: --start-level: %s\n", startError.c_str());
+    std::string error;
+    auto session = GameSession::Open(o, error);
+    if (!session || !session->Start(error)) {
+        std::fprintf(stderr, "slowfire: %s\n", error.c_str());
         return 2;
     }
-
-    std::string scene = o.scene.empty() ? FirstSceneName() : o.scene;
-    std::vector<std::string> errors;
-    if (scene.empty() || !Scenes().LoadSceneNow(scene, &errors)) {
-        std::fprintf(stderr, "slowfire: cannot start scene \"%s\"\n", scene.c_str());
-        for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-        return 2;
-    }
-    if (!o.tapsPath.empty()) {
-        std::string tapError;
-        if (!LoadScriptedTaps(engine, o.tapsPath, tapError)) {
-            std::fprintf(stderr, "slowfire: %s\n", tapError.c_str());
-            return 2;
-        }
-    }
+    Engine& engine = session->engine();
     int frames = o.frames < 0 ? 600 : o.frames;
-    std::vector<double> samples;
-    samples.reserve(size_t(frames));
-    int errorsBefore = Log::Count("Error in ");
+    FrameTimeHistogram times;
     for (int i = 0; i < frames; ++i) {
         auto start = std::chrono::steady_clock::now();
         engine.Frame(1.f / 60.f);
-        samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    FrameTimes t = FrameTimes::From(samples);
-    std::printf("slowfire headless: scene=%s frames=%d seed=%u activeScene=%s objects=%zu handlerErrors=%d "
+    FrameTimes t = times.Summary();
+    std::printf("slowfire headless: scene=%s frames=%d seed=%u activeScene=%s objects=%zu handlerErrors=%lld "
                 "digest=%016llx frameMs median=%.3f p99=%.3f max=%.3f\n",
-                scene.c_str(), frames, o.seed, Scenes().ActiveSceneName().c_str(), engine.scene().ObjectCount(),
-                Log::Count("Error in ") - errorsBefore, (unsigned long long)SceneDigest(engine.scene()), t.median,
-                t.p99, t.max);
+                session->sceneName().c_str(), frames, o.seed, Scenes().ActiveSceneName().c_str(),
+                engine.scene().ObjectCount(), session->HandlerErrors(), (unsigned long long)SceneDigest(engine.scene()),
+                t.median, t.p99, t.max);
     return 0;
 }
 

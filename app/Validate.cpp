@@ -5,12 +5,18 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "flow/SceneNames.h"
+#include "flow/GameCfg.h"
 #include "platform/Assets.h"
 #include "platform/BuildList.h"
-#include "platform/ContentLoader.h"
+#include "platform/Container.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
 #include "platform/Template.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/graphics/Material.h"
 
@@ -20,103 +26,115 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How each folder of assets/ is read. Files elsewhere are read by whoever refers to
-// them, which the scenes and templates cover.
-using FileCheck = std::function<void(const std::string& assetPath, std::vector<std::string>& out)>;
+using FileCheck = std::function<void(const std::string& assetPath, ContentErrors& out)>;
 
 template <class T>
 FileCheck AssetCheck() {
-    return [](const std::string& path, std::vector<std::string>& out) {
-        std::string error;
-        if (!AssetDatabase::Load<T>(path, error)) {
-            // Template errors come back already naming their files, one per line.
-            if (error.rfind("assets/", 0) == 0) {
-                size_t start = 0;
-                while (start < error.size()) {
-                    size_t end = error.find('\n', start);
-                    out.push_back(error.substr(start, end - start));
-                    if (end == std::string::npos) break;
-                    start = end + 1;
-                }
-            } else {
-                out.push_back(AssetDatabase::DisplayPath(path) + ": " + error);
-            }
-        }
-    };
+    return [](const std::string& path, ContentErrors& out) { AssetDatabase::Load<T>(path, out); };
 }
 
-std::vector<std::pair<std::string, FileCheck>>& FolderChecks() {
-    static std::vector<std::pair<std::string, FileCheck>> checks = {
-        {"templates/", AssetCheck<Template>()},
-        {"materials/", AssetCheck<Material>()},
-        {"config/", AssetCheck<DataAsset>()},
-        {"sounds/", AssetCheck<AudioClip>()},
+// How the files of each folder are read when nothing refers to them. The first
+// matching row wins, so the more particular ending comes first.
+struct FolderCheck {
+    const char* prefix;
+    const char* ending;
+    FileCheck check;
+};
+const std::vector<FolderCheck>& FolderChecks() {
+    static const std::vector<FolderCheck> checks = {
+        {"templates/", ".json", AssetCheck<Template>()},
+        {"levels/", ".json", AssetCheck<Template>()},
+        {"materials/", ".json", AssetCheck<Material>()},
+        {"config/", ".json", AssetCheck<DataAsset>()},
+        {"sounds/", ".json", AssetCheck<AudioClip>()},
+        {"sounds/", ".wav", AssetCheck<AudioClip>()},
+        {"animations/", ".clip.json", AssetCheck<AnimationClip>()},
+        {"animations/", ".controller.json", AssetCheck<AnimatorController>()},
     };
     return checks;
 }
 
-void CheckScenes(std::vector<std::string>& out) {
-    BuildList builds;
-    std::vector<ContentError> errors;
-    if (!builds.Load(BuildList::kDefaultPath, errors)) {
-        for (auto& e : errors) out.push_back(e.ToString());
-        return;
-    }
-    for (const BuildScene& s : builds.scenes()) {
-        Scene inert;
-        errors.clear();
-        ContentLoader::LoadScene(s.file, inert, errors);
-        for (auto& e : errors) out.push_back(e.ToString());
+// The game builds a level by copying its template into the running scene; here the
+// copy goes to a scene of its own and nothing of it runs.
+void BuildLevels(const GameCfg& cfg) {
+    for (const Asset<Template>& level : cfg.levelList) {
+        if (!level || !level->root) continue;  // the configuration's rules said so already
+        Scene copy(false);
+        CloneTree(*level->root, copy, nullptr);
+        copy.Clear(false);
     }
 }
 
 // Every scene the game's code loads, by name or by number, must be in the build list:
 // a missing one would only show when a player reached that door.
-void CheckLoadedScenesAreBuilt(std::vector<std::string>& out) {
+void CheckLoadedScenesAreBuilt(ContentErrors& out) {
     BuildList builds;
-    std::vector<ContentError> errors;
+    ContentErrors errors;
     if (!builds.Load(BuildList::kDefaultPath, errors)) return;  // CheckScenes reports why
     const std::string file = AssetDatabase::DisplayPath(BuildList::kDefaultPath);
     for (const char* name : SceneNames::LoadedScenes)
         if (!builds.FindByName(name))
-            out.push_back(file + ": /scenes: no scene named \"" + name + "\", which the game loads (the list has " +
-                          builds.Summary() + ")");
+            out.push_back({file, "/scenes",
+                           std::string("no scene named \"") + name + "\", which the game loads (the list has " +
+                               builds.Summary() + ")",
+                           "every scene the game loads is built"});
     if (!builds.FindByNumber(SceneNames::AfterConsent))
-        out.push_back(file + ": /scenes: no scene number " + std::to_string(SceneNames::AfterConsent) +
-                      ", which the consent screen loads (the list has " + builds.Summary() + ")");
+        out.push_back({file, "/scenes",
+                       "no scene number " + std::to_string(SceneNames::AfterConsent) +
+                           ", which the consent screen loads (the list has " + builds.Summary() + ")",
+                       "every scene the game loads is built"});
 }
 
-void CheckFolders(std::vector<std::string>& out) {
+void CheckScenes(ContentErrors& out) {
+    BuildList builds;
+    if (!builds.Load(BuildList::kDefaultPath, out)) return;
+    for (const BuildScene& s : builds.scenes()) {
+        Scene inert(false);
+        Container container;
+        if (SceneManager::Prepare(s, inert, container, out) && container.IsBound<GameCfg>())
+            BuildLevels(*container.Resolve<GameCfg>());
+        inert.Clear(false);
+    }
+}
+
+void CheckFolders(ContentErrors& out) {
     fs::path root(AssetDatabase::Root());
     std::vector<std::string> files;
-    for (auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(fs::relative(entry.path(), root).generic_string());
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec).generic_string());
+    if (ec) out.push_back({AssetDatabase::Root(), "", "cannot list the assets folder: " + ec.message(), {}});
     std::sort(files.begin(), files.end());
     for (const std::string& f : files)
-        for (auto& [prefix, check] : FolderChecks())
-            if (f.rfind(prefix, 0) == 0) check(f, out);
+        for (const FolderCheck& c : FolderChecks())
+            if (f.starts_with(c.prefix) && f.ends_with(c.ending)) {
+                c.check(f, out);
+                break;
+            }
 }
 
 }  // namespace
 
-std::vector<std::string> ValidateContent() {
-    std::vector<std::string> out;
+ContentErrors ValidateContent() {
+    ContentErrors found;
     AssetDatabase::ClearCache();
-    CheckScenes(out);
-    CheckLoadedScenesAreBuilt(out);
-    CheckFolders(out);
+    CheckScenes(found);
+    CheckLoadedScenesAreBuilt(found);
+    CheckFolders(found);
+    AssetDatabase::ClearCache();
     // A broken template shows once however many files include it.
-    std::vector<std::string> unique;
+    ContentErrors unique;
     std::set<std::string> seen;
-    for (auto& line : out)
-        if (seen.insert(line).second) unique.push_back(line);
+    for (auto& e : found)
+        if (seen.insert(e.ToString()).second) unique.push_back(std::move(e));
     return unique;
 }
 
 int RunValidate() {
+    Engine engine;  // inert scenes still belong to an engine
     auto errors = ValidateContent();
-    for (auto& e : errors) std::printf("%s\n", e.c_str());
+    for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
     if (errors.empty()) {
         std::printf("content ok: %s\n", AssetDatabase::Root().c_str());
         return 0;

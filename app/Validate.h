@@ -1,14 +1,21 @@
 #pragma once
-// `slowfire --validate`: reads every content file under assets/ the way the game
-// would, checks the content contracts, prints every error and returns the exit code
-// (0 clean, 2 errors).
-#include <string>
-#include <vector>
+// `slowfire --validate`: proves the content lets the game start and play, without
+// playing it. It builds every scene of the build list the way a scene load does (read,
+// build, wire; SceneManager::Prepare) and every level of each configuration's level
+// list the way the game builds a level (a copy of its template), all inert: nothing
+// runs. Every reader and every game rule the game applies at load applies here too,
+// through the same loader (platform/ContentRules.h), so what passes here loads in the
+// game. Then every content file of the folders the game reads from is read on its
+// own, so a file nothing uses yet is checked as well.
+//
+// Prints each mistake as "file: JSON path: message [rule]" and returns the exit code
+// (0 clean, 2 mistakes).
+#include "platform/ContentError.h"
 
 namespace sf::app {
 
-// Every problem found, one line each: "assets/...: /json/path: message".
-std::vector<std::string> ValidateContent();
+// Every mistake found, each once, in the order found.
+ContentErrors ValidateContent();
 int RunValidate();
 
 }  // namespace sf::app

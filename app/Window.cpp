@@ -13,7 +13,9 @@
 #include "app/Autoplay.h"
 #include "app/DevOverlay.h"
 #include "app/GameEngine.h"
+#include "app/GameSession.h"
 #include "app/Headless.h"
+#include "app/RunStats.h"
 #include "platform/AppFocus.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -41,6 +43,7 @@ public:
     std::string screenshotPath;
     int screenshotFrame = -1;
     bool screenshotWritten = false;
+    std::string screenshotError;  // why the picture could not be written
     double lastFrameMs = 0;
     // Pictures at moments of a bot run, named from `shotPattern`.
     const AutoplayBot* bot = nullptr;
@@ -48,6 +51,8 @@ public:
     std::vector<ShotMoment> shots;
     std::vector<bool> shotTaken;
     size_t shotsLeft = 0;
+    int drawCalls = 0;  // of the last frame: the scene, the interface and the overlay
+    long triangles = 0;
 
     void Render() override {
         widgets_.Render();
@@ -60,9 +65,19 @@ public:
         ImGui::NewFrame();
         overlay_.Draw(Engine::Get(), &renderer_.stats(), lastFrameMs);
         ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        ImDrawData* overlayData = ImGui::GetDrawData();
+        ImGui_ImplOpenGL3_RenderDrawData(overlayData);
+        drawCalls = renderer_.stats().drawCalls + widgets_.drawCalls();
+        triangles = renderer_.stats().triangles + widgets_.triangles() + overlayData->TotalIdxCount / 3;
+        for (int i = 0; i < overlayData->CmdListsCount; ++i) drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
         if (!screenshotPath.empty() && int(Time().frameCount) >= screenshotFrame && !screenshotWritten) {
-            context_.WritePng(screenshotPath);
+            // The place was proved writable at start-up, but a disk can fill or a folder
+            // go in the meantime: the run then ends with the reason, not an abort.
+            try {
+                context_.WritePng(screenshotPath);
+            } catch (const std::exception& e) {
+                screenshotError = e.what();
+            }
             screenshotWritten = true;
         }
         for (size_t i = 0; bot && i < shots.size(); ++i) {
@@ -122,45 +137,54 @@ void HandleEvent(const SDL_Event& e, WindowState& state, DevOverlay& overlay, In
     if (input && !(overlay.visible && ImGui::GetIO().WantCaptureMouse)) input->HandleEvent(e);
 }
 
-}  // namespace
+// With no display SDL may still open a window through a driver that shows nothing
+// (offscreen, dummy), and the game would run unseen until killed. Such a driver is used
+// only when asked for by name in SDL_VIDEODRIVER.
+bool DisplayMissing(std::string& error) {
+    if (std::getenv("SDL_VIDEODRIVER")) return false;
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;
+    error = "no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Headless runs need none: slowfire --headless --frames 600, or SDL_VIDEODRIVER=offscreen for a window "
+            "drawn off screen";
+    return true;
+}
 
-int RunWindow(const Options& o) {
-    bool capture = !o.screenshotPath.empty();
-    // A capture needs no display: SDL's offscreen driver draws into an EGL pbuffer.
-    if (capture && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GraphicsContext::TuneHeapForRendering();
-
-    std::unique_ptr<GraphicsContext> context;
+std::unique_ptr<GraphicsContext> OpenContext(const Options& o, bool capture, std::string& error) {
     try {
         GraphicsSettings gs;
         gs.width = o.width;
         gs.height = o.height;
         gs.visible = !capture;
         gs.vsync = !capture;
-        context = std::make_unique<GraphicsContext>(gs);
+        return std::make_unique<GraphicsContext>(gs);
     } catch (const std::exception& e) {
-        std::fprintf(stderr,
-                     "slowfire: cannot open the game window: %s\n"
-                     "With no display, the game runs headless: slowfire --headless --frames 600\n",
-                     e.what());
-        return 1;
+        error = std::string("cannot open the game window: ") + e.what() +
+                "\nWith no display, the game runs headless: slowfire --headless --frames 600";
+        return nullptr;
     }
+}
 
-    GameEngineOptions go;
-    go.headless = capture;  // a capture makes no sound
-    go.seed = o.seed;
-    // A bot's pictures must not touch the player's saves either.
-    go.inMemoryPrefs = capture && o.autoplay && o.prefsPath.empty();
-    go.prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
-    go.assetsRoot = o.assetsRoot;
-    auto game = CreateGameEngine(go);
-    Engine& engine = *game->engine;
-    UpdateScreenSize(*context);
-    std::string startError;
-    if (o.startLevel >= 0 && !StartAtLevel(o.startLevel, startError)) {
-        std::fprintf(stderr, "slowfire: --start-level: %s\n", startError.c_str());
+}  // namespace
+
+int RunWindow(const Options& o) {
+    // A bot run with a picture plays in the offscreen window.
+    bool capture = o.mode == RunMode::Screenshot || (o.mode == RunMode::Autoplay && !o.screenshotPath.empty());
+    RunStats stats;
+    // A capture needs no display: SDL's offscreen driver draws into an EGL pbuffer.
+    if (capture && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto session = GameSession::Open(o, error);
+    if (!session || (!capture && DisplayMissing(error))) {
+        std::fprintf(stderr, "slowfire: %s\n", error.c_str());
         return 2;
     }
+    GraphicsContext::TuneHeapForRendering();
+    std::unique_ptr<GraphicsContext> context = OpenContext(o, capture, error);
+    if (!context) {
+        std::fprintf(stderr, "slowfire: %s\n", error.c_str());
+        return 2;
+    }
+    UpdateScreenSize(*context);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -171,43 +195,37 @@ int RunWindow(const Options& o) {
     int result = 0;
     {
         Renderer renderer;
-        Graphics().AttachRenderer(&renderer);
         DevOverlay overlay;
-        auto& present = engine.AddSystem<PresentSystem>(*context, renderer, overlay);
         const bool shooting = !o.shotsAt.empty();
-        if (!shooting) present.screenshotPath = o.screenshotPath;
-        present.screenshotFrame = o.frames < 0 ? 60 : o.frames;
-        Input* input = engine.FindSystem<Input>();
-
-        // The bot plays the game scene; the screens before it wait for a person.
-        std::string scene = !o.scene.empty() ? o.scene : o.autoplay ? "GameScene" : FirstSceneName();
-        std::vector<std::string> errors;
-        if (scene.empty() || !Scenes().LoadSceneNow(scene, &errors)) {
-            std::fprintf(stderr, "slowfire: cannot start scene \"%s\"\n", scene.c_str());
-            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        PresentSystem* present = nullptr;
+        Input* input = nullptr;
+        // The renderer is in place before the first scene loads, so its meshes and
+        // materials reach the GPU as they are made.
+        auto attach = [&](Engine& engine) {
+            Graphics().AttachRenderer(&renderer);
+            present = &engine.AddSystem<PresentSystem>(*context, renderer, overlay);
+            if (!shooting) present->screenshotPath = o.screenshotPath;
+            present->screenshotFrame = o.frames < 0 ? 60 : o.frames;
+            input = engine.FindSystem<Input>();
+        };
+        if (!session->Start(error, attach)) {
+            std::fprintf(stderr, "slowfire: %s\n", error.c_str());
             result = 2;
         }
-        if (o.autoplay) {
-            present.bot = &engine.AddSystem<AutoplayBot>(BotStyleFrom(o));
-            present.shotPattern = o.screenshotPath;
-            present.shots = o.shotsAt;
-            present.shotTaken.assign(o.shotsAt.size(), false);
-            present.shotsLeft = o.shotsAt.size();
+        if (result == 0 && o.autoplay) {
+            present->bot = &session->engine().AddSystem<AutoplayBot>(BotStyleFrom(o));
+            present->shotPattern = o.screenshotPath;
+            present->shots = o.shotsAt;
+            present->shotTaken.assign(o.shotsAt.size(), false);
+            present->shotsLeft = o.shotsAt.size();
         }
         // A run for pictures at moments stops once they are taken, or after --frames
         // (ten minutes of frames by default) with the moments that never came named.
         const long frameCap = o.frames < 0 ? 36000L : long(o.frames);
-        long framesRun = 0;
-        if (result == 0 && !o.tapsPath.empty()) {
-            std::string tapError;
-            if (!LoadScriptedTaps(engine, o.tapsPath, tapError)) {
-                std::fprintf(stderr, "slowfire: %s\n", tapError.c_str());
-                result = 2;
-            }
-        }
         WindowState state;
         auto last = Clock::now();
-        while (result == 0 && !state.quit) {
+        int framesRun = 0;
+        while (result == 0 && !state.quit && (capture || o.frames < 0 || framesRun < o.frames)) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) HandleEvent(e, state, overlay, input);
             if (state.idle && !capture) {
@@ -222,29 +240,51 @@ int RunWindow(const Options& o) {
             float dt = capture ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
             last = now;
             auto start = Clock::now();
-            engine.Frame(dt);
-            present.lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (capture && !shooting && present.screenshotWritten) break;
-            if (shooting && present.shotsLeft == 0) break;
-            if (shooting && ++framesRun >= frameCap) {
+            session->engine().Frame(dt);
+            ++framesRun;
+            present->lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (!o.statsPath.empty()) {
+                context->Finish();
+                double finished = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                stats.AddFrame(present->lastFrameMs, finished, present->drawCalls, present->triangles);
+            }
+            if (capture && !shooting && present->screenshotWritten) break;
+            if (shooting && present->shotsLeft == 0) break;
+            if (shooting && framesRun >= frameCap) {
                 for (size_t i = 0; i < o.shotsAt.size(); ++i)
-                    if (!present.shotTaken[i])
+                    if (!present->shotTaken[i])
                         std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %ld frames\n",
                                      i + 1, o.shotsAt[i].level, frameCap);
                 result = 1;
                 break;
             }
-            int fps = engine.time().targetFrameRate;
+            int fps = session->engine().time().targetFrameRate;
             if (!capture && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
         }
-        if (capture && present.screenshotWritten) std::printf("wrote %s\n", o.screenshotPath.c_str());
-        Graphics().AttachRenderer(nullptr);
-        engine.scene().Clear(false);
+        if (present && !present->screenshotError.empty()) {
+            std::fprintf(stderr, "slowfire: --screenshot %s\n", present->screenshotError.c_str());
+            result = 2;
+        } else if (capture && present && present->screenshotWritten) {
+            std::printf("wrote %s\n", o.screenshotPath.c_str());
+        }
+        if (result == 0 && !o.statsPath.empty()) {
+            stats.scene = session->sceneName();
+            stats.width = o.width;
+            stats.height = o.height;
+            if (!stats.Write(o.statsPath, error)) {
+                std::fprintf(stderr, "slowfire: %s\n", error.c_str());
+                result = 2;
+            }
+        }
+        if (present) {
+            Graphics().AttachRenderer(nullptr);
+            session->engine().scene().Clear(false);
+        }
     }
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
-    game.reset();
+    session.reset();
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/Headless.h"
 #include "app/Validate.h"
 #include "app/Window.h"
@@ -19,12 +20,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(UsageText(), stdout);
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (!options.assetsRoot.empty()) sf::AssetDatabase::SetRoot(options.assetsRoot);
-    if (options.validate) return RunValidate();
-    if (options.autoplay && options.screenshotPath.empty()) return RunAutoplay(options);
-    if (options.headless) return RunHeadless(options);
-    return RunWindow(options);
+    switch (options.mode) {
+        case RunMode::Validate:
+            if (!options.assetsRoot.empty()) {
+                if (!GameSession::CheckAssetsFolder(options.assetsRoot, error)) {
+                    std::fprintf(stderr, "slowfire: %s\n", error.c_str());
+                    return 2;
+                }
+                sf::AssetDatabase::SetRoot(options.assetsRoot);
+            }
+            return RunValidate();
+        case RunMode::Autoplay: return options.screenshotPath.empty() ? RunAutoplay(options) : RunWindow(options);
+        case RunMode::Headless: return RunHeadless(options);
+        case RunMode::Window:
+        case RunMode::Screenshot: return RunWindow(options);
+    }
+    return 2;
 }

@@ -48,6 +48,7 @@ std::shared_ptr<Template> MakeTemplate(int count) {
     return t;
 }
 
+// A new copy each time: the scene is unloaded between copies, which drops the kept ones.
 void BM_InstantiateTemplate300(benchmark::State& state) {
     Log::SetEcho(false);
     Engine engine;
@@ -56,13 +57,33 @@ void BM_InstantiateTemplate300(benchmark::State& state) {
         GameObject* copy = Instantiate(*t, {0, 0, 0}, math::Identity());
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
-        engine.scene().Destroy(copy);
-        engine.scene().FlushDestroyed();
+        engine.UnloadScene(false);
         state.ResumeTiming();
     }
     state.counters["objects"] = double(engine.scene().ObjectCount() + 300);
 }
 BENCHMARK(BM_InstantiateTemplate300)->Unit(benchmark::kMillisecond);
+
+// A destroyed copy handed out again: the template's values copied back in place.
+void BM_InstantiateTemplate300Recycled(benchmark::State& state) {
+    Log::SetEcho(false);
+    Engine engine;
+    auto t = MakeTemplate(300);
+    long before = 0, copies = 0;
+    for (auto _ : state) {
+        if (copies == 1) before = allocations.load();
+        GameObject* copy = Instantiate(*t, {0, 0, 0}, math::Identity());
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        engine.scene().Destroy(copy);
+        engine.scene().FlushDestroyed();
+        ++copies;
+        state.ResumeTiming();
+    }
+    // The Spinner's own vector is copied anew with it, like in a new copy.
+    state.counters["allocs_per_copy"] = copies > 1 ? double(allocations.load() - before) / double(copies - 1) : 0;
+}
+BENCHMARK(BM_InstantiateTemplate300Recycled)->Unit(benchmark::kMillisecond);
 
 void BM_SteadyFrame500(benchmark::State& state) {
     Log::SetEcho(false);

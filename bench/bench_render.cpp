@@ -1,9 +1,11 @@
 // The renderer on a 300-object level at the phone's 540x960, offscreen: boxes of
 // several colours on a floor, the sun with shadows, a few point lights. Reports draw
 // calls, triangles, the CPU time Render() takes to issue the frame, and (as the
-// benchmark's own time) the whole frame including the software rasteriser.
+// benchmark's own time) the whole frame including the software rasteriser. The look's
+// effects are measured one at a time against the plain frame, then all together.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -62,9 +64,34 @@ Level& TheLevel() {
     return level;
 }
 
-void RenderLevel(benchmark::State& state, bool depthOfField) {
+// The look's effects, each one a switch of the frame.
+enum Effect : int {
+    kPlain = 0,
+    kDepthOfField = 1,
+    kToonBands = 2,  // banded sun and the cool fill
+    kRim = 4,        // rim light on a third of the objects, as on the characters
+    kSky = 8,        // the gradient sky
+    kRounded = 16,   // rounded boxes instead of a third of the boxes, as for people
+    kFullLook = kToonBands | kRim | kSky | kRounded,
+};
+
+void SetEffects(RenderFrame& frame, int effects) {
+    frame.depthOfField = {(effects & kDepthOfField) != 0, 8.f, 6.f};
+    frame.toon = {};
+    if (effects & kToonBands) {
+        frame.toon.bands = 3;
+        frame.toon.fill = {0.16f, 0.24f, 0.44f, 1};
+    }
+    frame.sky.enabled = (effects & kSky) != 0;
+    for (size_t i = 1; i < frame.meshes.size(); ++i) {
+        frame.meshes[i].rim = (effects & kRim) && i % 3 == 0 ? 0.7f : 0.f;
+        frame.meshes[i].mesh = (effects & kRounded) && i % 3 == 0 ? kRoundedBoxMesh : kBoxMesh;
+    }
+}
+
+void RenderLevel(benchmark::State& state, int effects) {
     Level& level = TheLevel();
-    level.frame.depthOfField = {depthOfField, 8.f, 6.f};
+    SetEffects(level.frame, effects);
     double cpuMs = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -81,11 +108,53 @@ void RenderLevel(benchmark::State& state, bool depthOfField) {
     state.counters["render_cpu_ms"] = frames ? cpuMs / frames : 0;
 }
 
-void BM_Render300Objects(benchmark::State& state) { RenderLevel(state, false); }
-void BM_Render300ObjectsDepthOfField(benchmark::State& state) { RenderLevel(state, true); }
+void BM_Render300Objects(benchmark::State& state) { RenderLevel(state, kPlain); }
+void BM_Render300ObjectsDepthOfField(benchmark::State& state) { RenderLevel(state, kDepthOfField); }
+void BM_Render300ObjectsToonBands(benchmark::State& state) { RenderLevel(state, kToonBands); }
+void BM_Render300ObjectsRim(benchmark::State& state) { RenderLevel(state, kRim); }
+void BM_Render300ObjectsSky(benchmark::State& state) { RenderLevel(state, kSky); }
+void BM_Render300ObjectsRounded(benchmark::State& state) { RenderLevel(state, kRounded); }
+void BM_Render300ObjectsFullLook(benchmark::State& state) { RenderLevel(state, kFullLook); }
+void BM_Render300ObjectsFullLookDepthOfField(benchmark::State& state) { RenderLevel(state, kFullLook | kDepthOfField); }
+
+// The shared machine's load drifts over seconds, so effects timed one after another
+// differ by more than they cost. This one renders every variant in turn, each
+// iteration, and reports each one's mean frame time next to the plain frame's.
+void BM_LookEffectCosts(benchmark::State& state) {
+    Level& level = TheLevel();
+    struct Variant {
+        const char* name;
+        int effects;
+        double ms = 0;
+    };
+    Variant variants[] = {{"plain_ms", kPlain},      {"toon_bands_ms", kToonBands},
+                          {"rim_ms", kRim},          {"sky_ms", kSky},
+                          {"rounded_ms", kRounded},  {"depth_of_field_ms", kDepthOfField},
+                          {"full_look_ms", kFullLook}, {"full_look_dof_ms", kFullLook | kDepthOfField}};
+    int frames = 0;
+    for (auto _ : state) {
+        level.frame.camera.position.x = float(frames % 60) * 0.02f;
+        for (Variant& v : variants) {
+            SetEffects(level.frame, v.effects);
+            auto start = std::chrono::steady_clock::now();
+            level.renderer->Render(level.frame);
+            level.context->Finish();
+            v.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        ++frames;
+    }
+    for (const Variant& v : variants) state.counters[v.name] = frames ? v.ms / frames : 0;
+}
+BENCHMARK(BM_LookEffectCosts)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK(BM_Render300Objects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render300ObjectsDepthOfField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render300ObjectsToonBands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render300ObjectsRim)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render300ObjectsSky)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render300ObjectsRounded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render300ObjectsFullLook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render300ObjectsFullLookDepthOfField)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

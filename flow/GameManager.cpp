@@ -10,6 +10,7 @@
 #include "flow/SceneNames.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/TextFormat.h"
 #include "player/Player.h"
@@ -42,8 +43,11 @@ void GameManager::Inject(Container& container) {
 void GameManager::Awake() {
     Time().timeScale = 1;
     Time().targetFrameRate = 60;
-    GetResources();
-    SetResources();
+    {
+        auto batch = PlayerPrefsHelper::Batch();
+        GetResources();
+        SetResources();
+    }
     SetResourcesText();
     _levelsManager = std::make_unique<sf::LevelsManager>(*this, Setting());
     CreateLevel();
@@ -96,6 +100,7 @@ void GameManager::CleanResources() {
 }
 
 void GameManager::SetReward() {
+    auto batch = PlayerPrefsHelper::Batch();
     sf::WeaponHolder* holder = ThePlayer().weaponHolder();
     if (!holder) throw MissingReferenceError("the Player has no WeaponHolder: set its _weaponHolder");
     // The count stays; writing it keeps it for the next level.
@@ -130,8 +135,11 @@ bool GameManager::HitIn() {
     return true;
 }
 
+// The resources of the run go in one transaction, so a kill cannot leave half of
+// them behind for the next opening.
 void GameManager::DiedOnLevel() {
     levelEnded = true;
+    auto batch = PlayerPrefsHelper::Batch();
     StopPlayer();
     OpenDiedScreen();
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
@@ -140,6 +148,7 @@ void GameManager::DiedOnLevel() {
 void GameManager::LoseOnLevel() {
     if (levelEnded) return;
     levelEnded = true;
+    auto batch = PlayerPrefsHelper::Batch();
     StopPlayer();
     OpenLooseScreen();
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
@@ -171,13 +180,17 @@ Routine GameManager::OpenLoseScreenLater() {
 
 // The purse is stored before the result screen opens, so the screen shows it with this
 // level's money; the level index moves on only after the screen has its numbers.
+// Everything a win stores (reward, purse, analytics level, level index) is one
+// transaction: a process killed between the purse and the level index would otherwise
+// pay the same level again on the next run.
 void GameManager::WinLevel() {
     if (levelEnded) return;
     levelEnded = true;
+    auto batch = PlayerPrefsHelper::Batch();
     StopPlayer();
     SetReward();
     sf::LevelStatistic& statistic = *_levelsManager->LevelStatistic();
-    SetTotalGameMoney(TotalGameMoney() + statistic.CalculateLevelMoney());
+    SetTotalGameMoney(math::SaturatingAdd(TotalGameMoney(), statistic.CalculateLevelMoney()));
     Time().timeScale = 1;
     Ui().OpenWinScreen(statistic, TotalGameMoney());
     MarketingHook().LevelEnd();

@@ -1,5 +1,7 @@
 #include "flow/LevelStatistic.h"
 
+#include "platform/Math.h"
+
 namespace sf {
 
 void LevelStatistic::ResetAll() {
@@ -11,11 +13,14 @@ void LevelStatistic::ResetAll() {
 
 int LevelStatistic::CalculateLevelMoney() {
     const WinCoefficients& k = *_winCoefficients;
-    totalKillsMoney = Kills * k._killsCoefficient;
-    totalHeadShotsMoney = HeadShots * k._headShotCoefficient;
-    totalObjectsDestroyedMoney = ObjectsDestroyed * k._objectDestroyedCoefficient;
-    totalHostagesSavedMoney = HostageSaved * k._hostageSavedCoefficient;
-    totalLevelMoney = totalKillsMoney + totalHeadShotsMoney + totalObjectsDestroyedMoney + totalHostagesSavedMoney;
+    // A coefficient far out of proportion stops the money at the integer's end
+    // instead of wrapping it round to a debt.
+    totalKillsMoney = math::SaturatingMul(Kills, k._killsCoefficient);
+    totalHeadShotsMoney = math::SaturatingMul(HeadShots, k._headShotCoefficient);
+    totalObjectsDestroyedMoney = math::SaturatingMul(ObjectsDestroyed, k._objectDestroyedCoefficient);
+    totalHostagesSavedMoney = math::SaturatingMul(HostageSaved, k._hostageSavedCoefficient);
+    totalLevelMoney = math::SaturatingAdd(math::SaturatingAdd(totalKillsMoney, totalHeadShotsMoney),
+                                          math::SaturatingAdd(totalObjectsDestroyedMoney, totalHostagesSavedMoney));
     return totalLevelMoney;
 }
 

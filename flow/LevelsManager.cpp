@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 
 namespace sf {
 
@@ -28,7 +29,7 @@ void LevelsManager::DestroyCurrentLevel() {
     if (_builtLevel) Destroy(&_builtLevel->gameObject());
 }
 
-void LevelsManager::IncreaseCurrentLevelNumber() { SetCurrentLevel(CurrentLevel() + 1); }
+void LevelsManager::IncreaseCurrentLevelNumber() { SetCurrentLevel(math::SaturatingAdd(CurrentLevel(), 1)); }
 
 void LevelsManager::ResetCurrentLevelNumber() { SetCurrentLevel(0); }
 

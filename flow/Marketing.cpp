@@ -1,7 +1,10 @@
 #include "flow/Marketing.h"
 
+#include <climits>
+
 #include "platform/Engine.h"
 #include "platform/Errors.h"
+#include "platform/Math.h"
 #include "platform/PrefsStore.h"
 
 namespace sf {
@@ -20,7 +23,7 @@ ILevel& Handle(ILevel* level) {
 }  // namespace
 
 void Marketing::Start() {
-    curLevelNum = Prefs().GetInt(kLevelKey, 0) + 1;
+    curLevelNum = math::SaturatingAdd(Prefs().GetIntInRange(kLevelKey, 0, 0, INT_MAX), 1);
     if (CurrentScene().name == kBossSceneName) kLevel = Analytics::Instance().GetLevel(kBossLevelName);
     else kLevel = Analytics::Instance().GetLevel(curLevelNum);
     LevelStart();

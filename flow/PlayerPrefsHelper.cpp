@@ -1,13 +1,21 @@
 #include "flow/PlayerPrefsHelper.h"
 
-#include "platform/PrefsStore.h"
+#include <climits>
 
 namespace sf {
+
+namespace {
+constexpr int kLastWeapon = 3;
+constexpr int kFullHealth = 3;
+}  // namespace
 
 int PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys key, int defaultValue) {
     PrefsStore& store = Prefs();
     const std::string text = KeyText(key);
-    if (store.HasKey(text)) return store.GetInt(text, defaultValue);
+    if (store.HasKey(text)) {
+        Range range = KeyRange(key);
+        return store.GetIntInRange(text, defaultValue, range.min, range.max);
+    }
     store.SetInt(text, defaultValue);
     return defaultValue;
 }
@@ -27,6 +35,21 @@ const char* PlayerPrefsHelper::KeyText(GamePrefsKeys key) {
         case GamePrefsKeys::CurrentLevel: return "CurrentLevel";
     }
     return "";
+}
+
+// Ammunition may run below zero: a weapon never refuses to fire, it only counts.
+PlayerPrefsHelper::Range PlayerPrefsHelper::KeyRange(GamePrefsKeys key) {
+    switch (key) {
+        case GamePrefsKeys::TotalGameMoney: return {0, INT_MAX};
+        case GamePrefsKeys::Player_Health: return {0, kFullHealth};
+        case GamePrefsKeys::Player_Ammo: return {INT_MIN, INT_MAX};
+        case GamePrefsKeys::Player_Score: return {0, INT_MAX};
+        case GamePrefsKeys::Player_Weapon: return {0, kLastWeapon};
+        case GamePrefsKeys::Player_Weapon_unlocked: return {0, kLastWeapon};
+        // Checked against the level list, which only the LevelsManager knows.
+        case GamePrefsKeys::CurrentLevel: return {INT_MIN, INT_MAX};
+    }
+    return {INT_MIN, INT_MAX};
 }
 
 }  // namespace sf

@@ -45,11 +45,4 @@ bool StudioSite::IsBareHttpsAddress(std::string_view address) {
     }
 }
 
-bool StudioSite::Check(std::string& error) const {
-    if (IsBareHttpsAddress(baseAddress)) return true;
-    error = "/baseAddress: \"" + baseAddress +
-            "\" is not a bare https address (scheme and host only, e.g. \"https://www.example.com\")";
-    return false;
-}
-
 }  // namespace sf

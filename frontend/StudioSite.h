@@ -23,8 +23,8 @@ public:
         v("baseAddress", baseAddress);
     }
 
-    bool Check(std::string& error) const override;
-    // The rule Check applies: a bare https scheme and host.
+    // What the address must be (checked as a content rule when the setting loads): a
+    // bare https scheme and host.
     static bool IsBareHttpsAddress(std::string_view address);
 };
 

@@ -10,9 +10,12 @@
 #include "platform/Haptics.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "ui/HitStop.h"
+#include "ui/PopUpText.h"
 #include "weapons/BaseWeapon.h"
 
 namespace sf {
@@ -29,6 +32,8 @@ constexpr float kPushLift = 0.3f;
 constexpr float kPushStrength = 200;
 constexpr float kFadeTime = 0.15f;
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr float kKillShake = 0.04f, kKillShakeSeconds = 0.18f;  // world units, real seconds
+constexpr float kKillFreezeSeconds = 0.05f;                       // real seconds
 }  // namespace
 
 void Enemy::Start() { _faceController->SetMask(EnemyMask::Aggressive); }
@@ -83,10 +88,15 @@ void Enemy::Dead(Rigidbody*, Vec3 damageDir) {
     StartRoutine(ChangeColor(kFadeTime, kDeadGrey));
     ActivatePhysic(-damageDir);
     Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->Kills += 1;
+    if (Camera* cam = Camera::main()) cam->Shake(kKillShake, kKillShakeSeconds);
+    HitStop::Start(kKillFreezeSeconds);
     Died.Invoke(this);
 }
 
-void Enemy::SendHeadShotStatistic() { Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->HeadShots += 1; }
+void Enemy::SendHeadShotStatistic() {
+    Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->HeadShots += 1;
+    PopUpText::ShowOverGame("Head shot!");
+}
 
 void Enemy::Explosion(Vec3) {
     if (!dead) ActivatePhysic(Vec3(0));

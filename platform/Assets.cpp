@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ContentLoader.h"
+#include "platform/ContentRules.h"
+#include "platform/JsonReader.h"
 
 namespace sf {
 
@@ -41,27 +43,7 @@ bool AssetDatabase::IsSafePath(const std::string& path) {
 }
 
 bool AssetDatabase::ReadText(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(FullPath(path), std::ios::binary);
-    if (!in) {
-        error = "no such file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
-bool AssetDatabase::ReadJson(const std::string& path, nlohmann::json& doc, std::string& error) {
-    std::string text;
-    if (!ReadText(path, text, error)) return false;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("invalid JSON: ") + e.what();
-        return false;
-    }
-    return true;
+    return JsonReader::ReadBytes(FullPath(path), text, error);
 }
 
 std::map<AssetDatabase::Key, std::shared_ptr<void>>& AssetDatabase::Cache() {
@@ -89,16 +71,21 @@ public:
 };
 }  // namespace
 
-std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path, std::string& error) {
+std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path, ContentErrors& errors) {
     nlohmann::json doc;
-    if (!AssetDatabase::ReadJson(path, doc, error)) return nullptr;
+    if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
+    return DataAssetRegistry::Read(doc, AssetDatabase::DisplayPath(path), errors);
+}
+
+std::shared_ptr<DataAsset> DataAssetRegistry::Read(const nlohmann::json& doc, const std::string& file,
+                                                   ContentErrors& errors) {
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
-        error = "a data asset is an object with a \"type\"";
+        errors.push_back({file, "", "a data asset is an object with a \"type\"", {}});
         return nullptr;
     }
     const DataAssetType* type = DataAssetRegistry::Find(doc["type"].get<std::string>());
     if (!type) {
-        error = "/type: unknown data asset type \"" + doc["type"].get<std::string>() + "\"";
+        errors.push_back({file, "/type", "unknown data asset type \"" + doc["type"].get<std::string>() + "\"", {}});
         return nullptr;
     }
     std::shared_ptr<DataAsset> asset = type->create();
@@ -106,14 +93,11 @@ std::shared_ptr<DataAsset> AssetTraits<DataAsset>::Load(const std::string& path,
     holder.asset = asset.get();
     nlohmann::json fields = doc;
     fields.erase("type");
-    std::vector<ContentError> errors;
-    if (!ContentLoader::ApplyFields(holder, fields, AssetDatabase::DisplayPath(path), errors)) {
-        error.clear();
-        for (auto& e : errors) error += (error.empty() ? "" : "; ") + e.path + ": " + e.message;
-        return nullptr;
-    }
-    if (!asset->Check(error)) return nullptr;
-    return asset;
+    size_t before = errors.size();
+    if (!ContentLoader::ApplyFields(holder, fields, file, errors)) return nullptr;
+    RuleReport report(file, "", &fields, errors);
+    ContentRules::Check(*asset, report);
+    return errors.size() == before ? asset : nullptr;
 }
 
 }  // namespace sf

@@ -19,8 +19,9 @@ namespace sf {
 
 // Specialise for each asset kind:
 //   static const char* Kind();
-//   static std::shared_ptr<T> Load(const std::string& path, std::string& error);
-// `path` is relative to the assets folder and already checked to stay inside it.
+//   static std::shared_ptr<T> Load(const std::string& path, ContentErrors& errors);
+// `path` is relative to the assets folder and already checked to stay inside it. On
+// failure the loader returns null and adds its mistakes, each naming its file.
 template <class T>
 struct AssetTraits;
 
@@ -36,12 +37,11 @@ public:
     // True when `path` is relative, has no ".." part and no odd characters.
     static bool IsSafePath(const std::string& path);
     static bool ReadText(const std::string& path, std::string& text, std::string& error);
-    // ReadText, then parsed: the one place content files become JSON, so every loader
-    // reports a broken file the same way ("invalid JSON: ...").
-    static bool ReadJson(const std::string& path, nlohmann::json& doc, std::string& error);
 
+    // The asset at `path`, loaded once and shared; null when it does not load, with
+    // its mistakes added to `errors`. (Content files become JSON in JsonReader.)
     template <class T>
-    static std::shared_ptr<T> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<T> Load(const std::string& path, ContentErrors& errors);
     // Loads or throws ConfigurationError; for code that knows the asset exists.
     template <class T>
     static std::shared_ptr<T> LoadOrThrow(const std::string& path);
@@ -65,8 +65,8 @@ public:
     T& operator*() const { return Deref(); }
 
     const std::string& Path() const override { return path_; }
-    bool Load(const std::string& path, std::string& error) override {
-        ptr_ = AssetDatabase::Load<T>(path, error);
+    bool Load(const std::string& path, ContentErrors& errors) override {
+        ptr_ = AssetDatabase::Load<T>(path, errors);
         path_ = ptr_ ? path : std::string();
         return ptr_ != nullptr;
     }
@@ -86,24 +86,24 @@ private:
 };
 
 template <class T>
-std::shared_ptr<T> AssetDatabase::Load(const std::string& path, std::string& error) {
+std::shared_ptr<T> AssetDatabase::Load(const std::string& path, ContentErrors& errors) {
     if (!IsSafePath(path)) {
-        error = "asset path \"" + path + "\" must be relative to assets/ and stay inside it";
+        errors.push_back({DisplayPath(path), "", "an asset path must be relative to assets/ and stay inside it", {}});
         return nullptr;
     }
     Key key{std::type_index(typeid(T)), path};
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
-    std::shared_ptr<T> loaded = AssetTraits<T>::Load(path, error);
+    std::shared_ptr<T> loaded = AssetTraits<T>::Load(path, errors);
     if (loaded) cache[key] = loaded;
     return loaded;
 }
 
 template <class T>
 std::shared_ptr<T> AssetDatabase::LoadOrThrow(const std::string& path) {
-    std::string error;
-    auto p = Load<T>(path, error);
-    if (!p) throw ConfigurationError(DisplayPath(path) + ": " + error);
+    ContentErrors errors;
+    auto p = Load<T>(path, errors);
+    if (!p) throw ConfigurationError(ToLines(errors));
     return p;
 }
 
@@ -113,10 +113,6 @@ public:
     virtual ~DataAsset() = default;
     virtual const char* TypeName() const = 0;
     virtual void VisitFields(FieldVisitor& v) = 0;
-    // Runs once the fields are read: a record whose values are wrong together or out
-    // of range refuses to load by returning false with the JSON path and the reason
-    // ("/baseAddress: ...").
-    virtual bool Check(std::string& /*error*/) const { return true; }
 };
 
 struct DataAssetType {
@@ -127,6 +123,9 @@ class DataAssetRegistry {
 public:
     static void Register(DataAssetType type);
     static const DataAssetType* Find(const std::string& name);
+    // A data asset file's document, read and checked by the game's rules; null, with
+    // every mistake added to `errors`, when it does not make one.
+    static std::shared_ptr<DataAsset> Read(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
 };
 
 #define SF_DATA_ASSET(T)                                                  \
@@ -146,19 +145,21 @@ public:                                                                   \
 template <>
 struct AssetTraits<DataAsset> {
     static const char* Kind() { return "data"; }
-    static std::shared_ptr<DataAsset> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<DataAsset> Load(const std::string& path, ContentErrors& errors);
 };
 
 template <class T>
     requires std::is_base_of_v<DataAsset, T>
 struct AssetTraits<T> {
     static const char* Kind() { return T::StaticTypeName(); }
-    static std::shared_ptr<T> Load(const std::string& path, std::string& error) {
+    static std::shared_ptr<T> Load(const std::string& path, ContentErrors& errors) {
         // Through the untyped cache, so every typed view shares one instance.
-        auto base = AssetDatabase::Load<DataAsset>(path, error);
+        auto base = AssetDatabase::Load<DataAsset>(path, errors);
         if (!base) return nullptr;
         auto typed = std::dynamic_pointer_cast<T>(base);
-        if (!typed) error = std::string("is a ") + base->TypeName() + ", not a " + T::StaticTypeName();
+        if (!typed)
+            errors.push_back({AssetDatabase::DisplayPath(path), "/type",
+                              std::string("is a ") + base->TypeName() + ", not a " + T::StaticTypeName(), {}});
         return typed;
     }
 };

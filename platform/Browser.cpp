@@ -1,8 +1,12 @@
 #include "platform/Browser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +42,16 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's own browser opens the address in a new tab, cut off from the game's page;
+// false when it refused (a pop-up blocker).
+EM_JS(int, OpenInNewTab, (const char* url), {
+    var tab = window.open(UTF8ToString(url), "_blank");
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+});
+#else
 // Runs in the grandchild after fork: only async-signal-safe calls until exec. The exec
 // error, if any, goes back through `report`, which the exec itself closes on success.
 [[noreturn]] void ExecLauncher(const char* program, const char* url, int report) {
@@ -81,6 +95,7 @@ int Launch(const char* program, const char* url) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return EAGAIN;  // the second fork failed
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -98,12 +113,20 @@ bool Browser::OpenUrl(const std::string& url) {
                    "\": only http:// and https:// addresses without spaces or control characters are opened");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    if (!OpenInNewTab(url.c_str())) {
+        Log::Write("browser: the browser would not open a new tab for " + url);
+        return false;
+    }
+    return true;
+#else
     const std::string& program = Launcher();
     if (int error = Launch(program.c_str(), url.c_str()); error != 0) {
         Log::Write("browser: cannot start " + program + " for " + url + ": " + std::strerror(error));
         return false;
     }
     return true;
+#endif
 }
 
 void Browser::SetLauncher(std::string program) { LauncherName() = std::move(program); }

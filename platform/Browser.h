@@ -12,7 +12,8 @@ class Browser {
 public:
     // Starts the launcher with `url` and returns once it is running (not once the page
     // is shown); a refused address or a launcher that cannot start gives false and one
-    // log line.
+    // log line. In the browser build the page opens in a new tab instead (false when a
+    // pop-up blocker stops it); no launcher is involved there.
     static bool OpenUrl(const std::string& url);
 
     // The check OpenUrl applies before launching anything.

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,13 @@ public:
     virtual const char* TypeName() const = 0;
     virtual void VisitFields(FieldVisitor&) {}
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // The per-frame phases the type has work in (Start, Update, LateUpdate): the frame
+    // loop visits a component only in those. Without SF_COMPONENT: all of them.
+    enum Phase : unsigned { StartPhase = 1, UpdatePhase = 2, LateUpdatePhase = 4, AllPhases = 7 };
+    virtual unsigned Phases() const { return AllPhases; }
+    // Becomes a fresh copy of `source` (same type) in place, for recycling: as if
+    // destroyed and copied anew. False when the type cannot (no SF_COMPONENT).
+    virtual bool BecomeCopyOf(const Component& /*source*/) { return false; }
 
     // --- Handlers.
     virtual void Awake() {}        // creation: once, when first active
@@ -104,6 +113,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    int listIndex_[3] = {-1, -1, -1};  // place in the live scene's phase lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -123,12 +133,27 @@ public:
     static std::vector<std::string> Names();
 };
 
+// A phase counts as having work when the class (or a base below Component) declares
+// its handler; the test sits inside the class, so private handlers are seen too.
+#define SF_COMPONENT_HAS(T, H) (!std::is_same_v<decltype(&T::H), void (::sf::Component::*)()>)
 #define SF_COMPONENT(T)                                                              \
 public:                                                                              \
     static const char* StaticTypeName() { return #T; }                               \
     const char* TypeName() const override { return #T; }                             \
     void VisitFields(::sf::FieldVisitor& v) override { Visit(v); }                   \
-    std::unique_ptr<::sf::Component> Clone() const override { return std::make_unique<T>(*this); }
+    std::unique_ptr<::sf::Component> Clone() const override { return std::make_unique<T>(*this); } \
+    unsigned Phases() const override {                                               \
+        return (SF_COMPONENT_HAS(T, Start) ? StartPhase : 0u) |                      \
+               (SF_COMPONENT_HAS(T, Update) ? UpdatePhase : 0u) |                    \
+               (SF_COMPONENT_HAS(T, LateUpdate) ? LateUpdatePhase : 0u);             \
+    }                                                                                \
+    bool BecomeCopyOf(const ::sf::Component& source) override {                      \
+        if (typeid(*this) != typeid(T) || typeid(source) != typeid(T)) return false;  \
+        const T& from = static_cast<const T&>(source);                               \
+        this->~T();                                                                  \
+        ::new (static_cast<void*>(this)) T(from);                                    \
+        return true;                                                                 \
+    }
 
 #define SF_REGISTER_COMPONENT(T)                                                     \
     namespace {                                                                      \

@@ -59,14 +59,19 @@ Scene& Container::InstallingScene() const {
     return *scene_;
 }
 
-void Container::InjectScene(Scene& scene) {
-    std::vector<std::string> problems;
+bool Container::TryInjectScene(Scene& scene, std::vector<std::string>& problems) {
+    const size_t before = problems.size();
     scene_ = &scene;
     InstallFrom(scene, problems);
     // With installers broken, every consumer would only repeat their failure.
-    if (problems.empty()) InjectComponents(scene, problems);
+    if (problems.size() == before) InjectComponents(scene, problems);
     scene_ = nullptr;
-    if (problems.empty()) return;
+    return problems.size() == before;
+}
+
+void Container::InjectScene(Scene& scene) {
+    std::vector<std::string> problems;
+    if (TryInjectScene(scene, problems)) return;
     std::string text;
     for (auto& p : problems) text += (text.empty() ? "" : "\n") + p;
     throw ConfigurationError(text);

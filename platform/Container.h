@@ -54,6 +54,8 @@ public:
     // order. Works on inert scenes, so a scene can be wired before it goes live.
     // Throws one ConfigurationError listing every problem, one per line.
     void InjectScene(Scene& scene);
+    // The same, with each problem added to `problems` instead; false when there was one.
+    bool TryInjectScene(Scene& scene, std::vector<std::string>& problems);
 
 private:
     struct Binding {

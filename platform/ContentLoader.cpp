@@ -6,22 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
+#include "platform/ContentRules.h"
+#include "platform/JsonReader.h"
 #include "platform/Template.h"
 
 namespace sf {
 
 using json = nlohmann::json;
 
-std::string ContentError::ToString() const { return file + ": " + (path.empty() ? "/" : path) + ": " + message; }
-
-std::string ContentLoader::JoinErrors(const std::vector<ContentError>& errors) {
-    std::string out;
-    for (auto& e : errors) {
-        if (!out.empty()) out += "\n";
-        out += e.ToString();
-    }
-    return out;
-}
+std::string ContentLoader::JoinErrors(const std::vector<ContentError>& errors) { return ToLines(errors); }
 
 namespace {
 
@@ -31,6 +24,19 @@ struct PendingRef {
     std::string path;
 };
 
+// A component read from this file, for the game's rules once the file is complete.
+struct ReadComponent {
+    Component* component;
+    std::string path;
+    const json* authored;
+};
+
+// Templates inside templates, each loading the next while the one above waits.
+constexpr size_t kMaxTemplateDepth = 16;
+// Objects inside objects in one file. Files are held to this by the JSON reader's
+// nesting limit; JSON built in memory is held here, before the recursion.
+constexpr int kMaxObjectDepth = JsonReader::kMaxDepth / 2;
+
 // Everything one file's load shares: where errors go, the ids seen, the references
 // to resolve once every object exists.
 struct FileContext {
@@ -39,71 +45,26 @@ struct FileContext {
     std::vector<ContentError>& errors;
     std::map<std::string, GameObject*> ids;
     std::vector<PendingRef> refs;
+    std::vector<ReadComponent> read;
+    int depth = 0;  // of the entry being built
 
-    void Error(const std::string& path, std::string message) { errors.push_back({file, path, std::move(message)}); }
+    void Error(const std::string& path, std::string message) { errors.push_back({file, path, std::move(message), {}}); }
 };
 
-std::string TypeNameOf(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a boolean";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a real number";
-        default: return "an integer";
-    }
-}
+std::string TypeNameOf(const json& j) { return JsonReader::TypeName(j); }
 
-bool ReadFloats(const json& j, float* out, int n) {
-    if (!j.is_array() || int(j.size()) != n) return false;
-    for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
+bool ReadFloats(const json& j, float* out, int n) { return JsonReader::Floats(j, out, n); }
 
 }  // namespace
 
-bool ReadColorJson(const json& j, Color& c) {
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        float v[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            v[i] = j[i].get<float>();
-        }
-        c = {v[0], v[1], v[2], v[3]};
-        return true;
-    }
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if (s.size() != 7 && s.size() != 9) return false;
-        if (s[0] != '#') return false;
-        unsigned v[4] = {0, 0, 0, 255};
-        for (size_t i = 0; i + 1 < s.size(); i += 2) {
-            unsigned x = 0;
-            for (char ch : s.substr(1 + i, 2)) {
-                x *= 16;
-                if (ch >= '0' && ch <= '9') x += unsigned(ch - '0');
-                else if (ch >= 'a' && ch <= 'f') x += unsigned(ch - 'a' + 10);
-                else if (ch >= 'A' && ch <= 'F') x += unsigned(ch - 'A' + 10);
-                else return false;
-            }
-            v[i / 2] = x;
-        }
-        c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
-        return true;
-    }
-    return false;
-}
+bool ReadColorJson(const json& j, Color& c) { return JsonReader::ColorValue(j, c); }
 
 namespace {
 
 // Reads authored fields from JSON into a component or record, through its Visit.
-class JsonReader final : public FieldVisitor {
+class FieldReader final : public FieldVisitor {
 public:
-    JsonReader(FileContext& ctx, const json& node, std::string path) : ctx_(ctx) {
+    FieldReader(FileContext& ctx, const json& node, std::string path) : ctx_(ctx) {
         frames_.push_back({&node, std::move(path), {}});
     }
 
@@ -113,20 +74,10 @@ public:
     }
 
     void Int(const char* name, int& v) override {
-        Read(name, [&](const json& j) {
-            if (!j.is_number_integer()) return false;
-            auto x = j.get<long long>();
-            if (x < INT32_MIN || x > INT32_MAX) return false;
-            v = int(x);
-            return true;
-        }, "an integer");
+        Read(name, [&](const json& j) { return JsonReader::Int(j, INT32_MIN, INT32_MAX, v); }, "an integer");
     }
     void Float(const char* name, float& v) override {
-        Read(name, [&](const json& j) {
-            if (!j.is_number()) return false;
-            v = j.get<float>();
-            return true;
-        }, "a number");
+        Read(name, [&](const json& j) { return JsonReader::Float(j, v); }, "a number within a float's range");
     }
     void Bool(const char* name, bool& v) override {
         Read(name, [&](const json& j) {
@@ -190,10 +141,11 @@ public:
         if (j->is_null()) {
             slot.Clear();
         } else if (j->is_string()) {
-            std::string error;
-            if (!slot.Load(j->get<std::string>(), error))
-                ctx_.Error(Path(name), std::string("cannot load ") + slot.Kind() + " \"" + j->get<std::string>() +
-                                           "\": " + error);
+            ContentErrors assetErrors;
+            if (!slot.Load(j->get<std::string>(), assetErrors)) {
+                ctx_.Error(Path(name), std::string("cannot load ") + slot.Kind() + " \"" + j->get<std::string>() + "\"");
+                AddOnce(ctx_.errors, std::move(assetErrors));
+            }
         } else {
             ctx_.Error(Path(name), std::string("expected the path of a ") + slot.Kind() + ", got " + TypeNameOf(*j));
         }
@@ -286,8 +238,8 @@ void ReadObjectProperties(FileContext& ctx, const json& j, const std::string& pa
         else bad("tag", "a string");
     }
     if (j.contains("layer")) {
-        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() <= 31)
-            obj.layer = j["layer"].get<int>();
+        int layer = 0;
+        if (JsonReader::Int(j["layer"], 0, 31, layer)) obj.layer = layer;
         else bad("layer", "a layer number 0..31");
     }
     if (j.contains("active")) {
@@ -311,7 +263,7 @@ void ReadObjectProperties(FileContext& ctx, const json& j, const std::string& pa
 
 void ReadComponentFields(FileContext& ctx, Component& c, const json& j, const std::string& path,
                          const std::set<std::string>& allowed) {
-    JsonReader reader(ctx, j, path);
+    FieldReader reader(ctx, j, path);
     c.VisitFields(reader);
     if (j.contains("enabled")) {
         if (j["enabled"].is_boolean()) c.SetEnabled(j["enabled"].get<bool>());
@@ -320,6 +272,7 @@ void ReadComponentFields(FileContext& ctx, Component& c, const json& j, const st
     std::set<std::string> keys = allowed;
     keys.insert("enabled");
     reader.ReportUnknown(keys);
+    ctx.read.push_back({&c, path, &j});
 }
 
 void ReadComponents(FileContext& ctx, const json& list, const std::string& path, GameObject& obj) {
@@ -422,10 +375,11 @@ GameObject* BuildInstance(FileContext& ctx, const json& j, const std::string& pa
         return nullptr;
     }
     std::string tpath = tj.get<std::string>();
-    std::string error;
-    auto t = AssetDatabase::Load<Template>(tpath, error);
+    ContentErrors templateErrors;
+    auto t = AssetDatabase::Load<Template>(tpath, templateErrors);
     if (!t) {
-        ctx.Error(path + "/template", "cannot load template \"" + tpath + "\": " + error);
+        ctx.Error(path + "/template", "cannot load template \"" + tpath + "\"");
+        AddOnce(ctx.errors, std::move(templateErrors));
         return nullptr;
     }
     GameObject* obj = CloneTree(*t->root, ctx.scene, parent);
@@ -438,7 +392,20 @@ GameObject* BuildInstance(FileContext& ctx, const json& j, const std::string& pa
     return obj;
 }
 
+GameObject* BuildEntryAt(FileContext& ctx, const json& j, const std::string& path, Transform* parent);
+
 GameObject* BuildEntry(FileContext& ctx, const json& j, const std::string& path, Transform* parent) {
+    if (ctx.depth >= kMaxObjectDepth) {
+        ctx.Error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
+    ++ctx.depth;
+    GameObject* obj = BuildEntryAt(ctx, j, path, parent);
+    --ctx.depth;
+    return obj;
+}
+
+GameObject* BuildEntryAt(FileContext& ctx, const json& j, const std::string& path, Transform* parent) {
     if (!j.is_object()) {
         ctx.Error(path, "expected an object entry, got " + TypeNameOf(j));
         return nullptr;
@@ -481,14 +448,21 @@ void ResolveReferences(FileContext& ctx) {
 }
 
 bool ParseFile(const std::string& assetPath, json& doc, std::vector<ContentError>& errors) {
-    std::string error;
-    if (AssetDatabase::ReadJson(assetPath, doc, error)) return true;
-    errors.push_back({AssetDatabase::DisplayPath(assetPath), "", error});
-    return false;
+    return JsonReader::ReadAsset(assetPath, doc, errors);
+}
+
+// The game's rules look at a file only once it reads cleanly: on a half-read file
+// they would repeat the reading mistakes in other words.
+void CheckRules(FileContext& ctx) {
+    for (const ReadComponent& r : ctx.read) {
+        RuleReport report(ctx.file, r.path, r.authored, ctx.errors);
+        ContentRules::Check(*r.component, report);
+    }
 }
 
 bool Finish(FileContext& ctx, size_t errorsBefore) {
     ResolveReferences(ctx);
+    if (ctx.errors.size() == errorsBefore) CheckRules(ctx);
     if (ctx.errors.size() == errorsBefore) return true;
     ctx.scene.Clear(false);
     return false;
@@ -499,7 +473,7 @@ bool Finish(FileContext& ctx, size_t errorsBefore) {
 bool ContentLoader::LoadSceneJson(const json& doc, const std::string& file, Scene& out,
                                   std::vector<ContentError>& errors) {
     size_t before = errors.size();
-    FileContext ctx{file, out, errors, {}, {}};
+    FileContext ctx{file, out, errors, {}, {}, {}};
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.Error("", "a scene file is an object with an array \"objects\"");
         return false;
@@ -507,6 +481,7 @@ bool ContentLoader::LoadSceneJson(const json& doc, const std::string& file, Scen
     for (auto& [key, value] : doc.items())
         if (key != "objects") ctx.Error("/" + key, "unknown field");
     const json& objects = doc["objects"];
+    if (objects.empty()) errors.push_back({file, "/objects", "a scene needs at least one object", "a scene has objects"});
     for (size_t i = 0; i < objects.size(); ++i) BuildEntry(ctx, objects[i], "/objects/" + std::to_string(i), nullptr);
     return Finish(ctx, before);
 }
@@ -523,13 +498,17 @@ bool ContentLoader::LoadTemplate(const std::string& assetPath, Scene& out, GameO
     std::string file = AssetDatabase::DisplayPath(assetPath);
     for (auto& p : stack)
         if (p == assetPath) {
-            errors.push_back({file, "", "the template includes itself"});
+            errors.push_back({file, "", "the template includes itself", {}});
             return false;
         }
+    if (stack.size() >= kMaxTemplateDepth) {
+        errors.push_back({file, "", "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep", {}});
+        return false;
+    }
     json doc;
     if (!ParseFile(assetPath, doc, errors)) return false;
     size_t before = errors.size();
-    FileContext ctx{file, out, errors, {}, {}};
+    FileContext ctx{file, out, errors, {}, {}, {}};
     stack.push_back(assetPath);
     root = BuildEntry(ctx, doc, "", nullptr);
     stack.pop_back();
@@ -542,7 +521,7 @@ bool ContentLoader::ApplyFields(Component& c, const json& fields, const std::str
                                 std::vector<ContentError>& errors) {
     size_t before = errors.size();
     Scene scratch;
-    FileContext ctx{file, scratch, errors, {}, {}};
+    FileContext ctx{file, scratch, errors, {}, {}, {}};
     ReadComponentFields(ctx, c, fields, "", {});
     if (!ctx.refs.empty()) ctx.Error("", "references cannot be set outside a scene or template file");
     return errors.size() == before;
@@ -552,12 +531,12 @@ bool ContentLoader::ApplyRecordFields(RecordAccess& record, const json& fields, 
                                       std::vector<ContentError>& errors) {
     size_t before = errors.size();
     if (!fields.is_object()) {
-        errors.push_back({file, "", "expected an object, got " + TypeNameOf(fields)});
+        errors.push_back({file, "", "expected an object, got " + TypeNameOf(fields), {}});
         return false;
     }
     Scene scratch;
-    FileContext ctx{file, scratch, errors, {}, {}};
-    JsonReader reader(ctx, fields, "");
+    FileContext ctx{file, scratch, errors, {}, {}, {}};
+    FieldReader reader(ctx, fields, "");
     record.VisitFields(reader);
     reader.ReportUnknown({});
     if (!ctx.refs.empty()) ctx.Error("", "references cannot be set outside a scene or template file");

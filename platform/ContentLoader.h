@@ -19,16 +19,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/ContentError.h"
 #include "platform/Scene.h"
 
 namespace sf {
 
-struct ContentError {
-    std::string file;  // as shown: assets/levels/level1.json
-    std::string path;  // JSON pointer: /objects/4/components/1/weaponType
-    std::string message;
-    std::string ToString() const;
-};
 
 // A colour as content writes it: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb(aa)".
 bool ReadColorJson(const nlohmann::json& j, Color& c);

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "platform/Log.h"
@@ -12,6 +13,7 @@ Engine* current = nullptr;
 constexpr float kMaxFrameTime = 1.f / 3.f;
 // A frame never runs more physics steps than this, so a stall cannot snowball.
 constexpr int kMaxStepsPerFrame = 8;
+std::atomic<long long> handlerErrors{0};
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current) {
@@ -33,7 +35,10 @@ Engine& Engine::Get() {
 
 bool Engine::Exists() { return current != nullptr; }
 
+long long Engine::HandlerErrorCount() { return handlerErrors.load(); }
+
 void Engine::ReportHandlerError(const Component* c, const char* handler, const char* what) {
+    ++handlerErrors;
     std::string line = "Error in ";
     if (c && c->IsAlive()) {
         line += "object '" + c->gameObject().name + "' component " + c->TypeName();

@@ -103,6 +103,9 @@ public:
     template <class F>
     static void Guard(const Component* c, const char* handler, F&& f);
     static void ReportHandlerError(const Component* c, const char* handler, const char* what);
+    // Handler errors reported since the program started, in every engine and every
+    // scene load. Kept apart from the log, whose memory copy is capped.
+    static long long HandlerErrorCount();
 
     // Work to do at the end of this frame, after destruction (scene loads).
     void AtEndOfFrame(std::function<void()> job) { endOfFrameJobs_.push_back(std::move(job)); }

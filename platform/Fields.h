@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ContentError.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -35,8 +36,8 @@ public:
     virtual ~AssetSlotBase() = default;
     virtual const std::string& Path() const = 0;
     // Loads (or finds in the cache) the asset at `path`; on failure leaves the slot
-    // empty and fills `error`.
-    virtual bool Load(const std::string& path, std::string& error) = 0;
+    // empty and adds the asset's own mistakes to `errors`.
+    virtual bool Load(const std::string& path, ContentErrors& errors) = 0;
     virtual void Clear() = 0;
     virtual const char* Kind() const = 0;
 };

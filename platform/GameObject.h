@@ -78,6 +78,8 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
+    int sceneIndex_ = -1;  // place in the scene's object list
+    LifeHandle origin_;    // the template root this tree was copied from, for recycling
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

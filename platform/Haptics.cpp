@@ -1,6 +1,10 @@
 #include "platform/Haptics.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -11,6 +15,27 @@ namespace sf {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A phone's browser vibrates through navigator.vibrate, which has a length and no
+// strength; browsers without it (iOS Safari) give false.
+EM_JS(int, BrowserVibrate, (int milliseconds), {
+    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return 0;
+    navigator.vibrate(milliseconds);
+    return 1;
+});
+
+struct HapticState {
+    bool enabled = false;
+    bool looked = false;     // the first pulse has tried the browser
+    bool available = false;  // the browser has a vibration call
+    int pulses = 0;
+};
+
+HapticState& State() {
+    static HapticState state;
+    return state;
+}
+#else
 struct HapticState {
     bool enabled = false;
     bool looked = false;            // the device search has run
@@ -37,6 +62,7 @@ SDL_Haptic* OpenFirstRumble() {
     SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     return nullptr;
 }
+#endif
 
 }  // namespace
 
@@ -48,12 +74,23 @@ void Haptics::Pulse(float strength, int milliseconds) {
     HapticState& s = State();
     if (!s.enabled) return;
     ++s.pulses;
+#ifdef __EMSCRIPTEN__
+    (void)strength;
+    if (s.looked && !s.available) return;
+    bool vibrated = BrowserVibrate(std::max(milliseconds, 0)) != 0;
+    if (!s.looked) {
+        s.looked = true;
+        s.available = vibrated;
+        if (!vibrated) Log::Write("Vibration: this browser cannot vibrate, pulses do nothing");
+    }
+#else
     if (!s.looked) {
         s.looked = true;
         s.device = OpenFirstRumble();
         if (!s.device) Log::Write("Vibration: no rumble device, pulses do nothing");
     }
     if (s.device) SDL_HapticRumblePlay(s.device, std::clamp(strength, 0.f, 1.f), Uint32(std::max(milliseconds, 0)));
+#endif
 }
 
 int Haptics::PulseCount() { return State().pulses; }

@@ -2,7 +2,8 @@
 // Short vibration pulses for the moments a player should feel: being hit, a kill, an
 // explosion. Off until switched on (the pause screen's vibration switch). Once on,
 // the first pulse looks for a rumble device through SDL's haptic support; with one, a
-// pulse rumbles it; with none, one log line says so and pulses do nothing else.
+// pulse rumbles it; with none, one log line says so and pulses do nothing else. In the
+// browser build a pulse is the browser's vibration call instead.
 // Nothing is opened while vibration is off, so a player who never turns it on never
 // touches the device.
 namespace sf {

@@ -10,6 +10,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <climits>
 
 namespace sf {
 
@@ -63,6 +64,19 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDistance);
 float MoveTowards(float from, float to, float maxDelta);
 Vec3 Normalized(Vec3 v);                 // zero stays zero
 float Distance(Vec3 a, Vec3 b);
+
+// Counters that the player can push arbitrarily far (the purse, the boss counter)
+// stop at the ends of the 32-bit range instead of wrapping round to the other end.
+inline int SaturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+inline int SaturatingMul(int a, int b) {
+    int product;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? INT_MAX : INT_MIN;
+}
 
 }  // namespace math
 }  // namespace sf

@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -77,6 +82,38 @@ bool EnsureFolder(const fs::path& folder, std::string& error) {
     return true;
 }
 
+// What SQLite would say about these places is misleading ("unable to open database
+// file" for a folder, "attempt to write a readonly database" for a folder it cannot
+// write its journal into), so they are told apart before it is asked.
+bool WritablePlace(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) {
+        why = "it is a folder, not a file";
+        return false;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    // The store keeps its write-ahead log beside the file, so the folder itself must be
+    // writable, not only the file.
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = "its folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (fs::exists(status) && access(file.c_str(), R_OK | W_OK) != 0) {
+        why = "the file cannot be read and written (" + std::string(std::strerror(errno)) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool CheckPlace(const std::string& file, std::string& why) {
+    return EnsureFolder(fs::path(file).parent_path(), why) && WritablePlace(file, why);
+}
+
 // SQLite reports some findings (integrity check) over several lines; the log keeps one.
 std::string OneLine(const std::string& text) {
     std::string line;
@@ -115,16 +152,36 @@ struct PrefsStore::Attempt {
 // [SECTION] Opening
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& file) {
-    std::string why;
     // SQLite would take an empty name for a private temporary file, gone at exit.
     if (file.empty()) return FallBackToMemory("the store file", "no file name was given");
-    if (!EnsureFolder(fs::path(file).parent_path(), why)) return FallBackToMemory(file, why);
-    Attempt attempt = TryOpen(file);
+    Attempt attempt = OpenFile(file);
     if (attempt.outcome == Outcome::Ready) return std::move(attempt.store);
+    return FallBackToMemory(file, attempt.why);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenNamed(const std::string& file, std::string& error) {
+    if (file.empty()) {
+        error = "no file name was given";
+        return nullptr;
+    }
+    Attempt attempt = OpenFile(file);
+    if (attempt.outcome == Outcome::Ready) return std::move(attempt.store);
+    error = attempt.why;
+    return nullptr;
+}
+
+// Ready, or Unusable with the reason; a damaged file has been moved aside on the way.
+PrefsStore::Attempt PrefsStore::OpenFile(const std::string& file) {
+    Attempt attempt;
+    if (std::string why; !CheckPlace(file, why)) {
+        attempt.why = why;
+        return attempt;
+    }
+    attempt = TryOpen(file);
+    if (attempt.outcome != Outcome::Damaged) return attempt;
     // Nothing of the damaged file may still be open when a fresh store takes its name.
     attempt.store.reset();
-    if (attempt.outcome == Outcome::Damaged) return OpenAfterDamage(file, attempt.why);
-    return FallBackToMemory(file, attempt.why);
+    return OpenAfterDamage(file, attempt.why);
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
@@ -161,18 +218,23 @@ PrefsStore::Attempt PrefsStore::TryOpen(const std::string& file) {
     return attempt;
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::OpenAfterDamage(const std::string& file, const std::string& why) {
+PrefsStore::Attempt PrefsStore::OpenAfterDamage(const std::string& file, const std::string& why) {
     fs::path aside;
     std::string error;
-    if (!MoveAside(file, aside, error))
-        return FallBackToMemory(file, "it is damaged (" + why + ") and cannot be moved aside: " + error);
+    Attempt result;
+    if (!MoveAside(file, aside, error)) {
+        result.why = "it is damaged (" + why + ") and cannot be moved aside: " + error;
+        return result;
+    }
     Attempt fresh = TryOpen(file);
-    if (fresh.outcome != Outcome::Ready)
-        return FallBackToMemory(file, "it was damaged (" + why + ") and moved to " + aside.string() +
-                                          ", but a fresh store cannot start there: " + fresh.why);
+    if (fresh.outcome != Outcome::Ready) {
+        result.why = "it was damaged (" + why + ") and moved to " + aside.string() +
+                     ", but a fresh store cannot start there: " + fresh.why;
+        return result;
+    }
     Log::Write("prefs: " + file + " was damaged (" + why + "); moved it to " + aside.string() +
                " and started a fresh store");
-    return std::move(fresh.store);
+    return fresh;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::FallBackToMemory(const std::string& file, const std::string& why) {
@@ -303,17 +365,68 @@ int PrefsStore::GetInt(const std::string& key, int defaultValue) {
     return value;
 }
 
+int PrefsStore::GetIntInRange(const std::string& key, int defaultValue, int min, int max) {
+    sqlite3_bind_text(getStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    const bool present = sqlite3_step(getStatement) == SQLITE_ROW;
+    const int stored = present ? sqlite3_column_int(getStatement, 0) : defaultValue;
+    Finish(getStatement, "reading", key);
+    if (!present) return defaultValue;
+    const int value = std::clamp(stored, min, max);
+    if (value != stored && rangeLogged.insert(key).second)
+        Log::Write("prefs: \"" + key + "\" holds " + std::to_string(stored) + ", outside " + std::to_string(min) +
+                   ".." + std::to_string(max) + "; reading it as " + std::to_string(value));
+    return value;
+}
+
 void PrefsStore::SetInt(const std::string& key, int value) {
     sqlite3_bind_text(setStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(setStatement, 2, value);
     sqlite3_step(setStatement);
     Finish(setStatement, "writing", key);
+    Wrote(key);
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
     sqlite3_bind_text(deleteStatement, 1, key.data(), int(key.size()), SQLITE_STATIC);
     sqlite3_step(deleteStatement);
     Finish(deleteStatement, "deleting", key);
+    Wrote(key);
+}
+
+void PrefsStore::Wrote(const std::string& key) {
+    if (writeObserver) writeObserver(key);
+}
+
+// [SECTION] Transactions
+
+PrefsStore::Transaction::Transaction(PrefsStore& s) : store(s), exceptionsAtStart(std::uncaught_exceptions()) {
+    store.BeginTransaction();
+}
+
+PrefsStore::Transaction::~Transaction() { store.EndTransaction(std::uncaught_exceptions() == exceptionsAtStart); }
+
+// IMMEDIATE takes the write lock at once: a group that reads before it writes cannot
+// then find another process's commit in its way half-way through.
+void PrefsStore::BeginTransaction() {
+    if (transactionDepth++ > 0) return;
+    rollbackOnly = false;
+    transactionOpen = Exec("BEGIN IMMEDIATE");
+    // The writes still happen, one commit each, which is all a store that cannot
+    // group them can offer.
+    if (!transactionOpen) LogFailure("starting a transaction");
+}
+
+void PrefsStore::EndTransaction(bool keep) {
+    if (!keep) rollbackOnly = true;
+    if (--transactionDepth > 0 || !transactionOpen) return;
+    transactionOpen = false;
+    if (rollbackOnly) {
+        Exec("ROLLBACK");
+        return;
+    }
+    if (Exec("COMMIT")) return;
+    LogFailure("committing a transaction");
+    Exec("ROLLBACK");
 }
 
 std::vector<std::pair<std::string, int>> PrefsStore::All() {
@@ -332,9 +445,14 @@ std::vector<std::pair<std::string, int>> PrefsStore::All() {
 void PrefsStore::Finish(sqlite3_stmt* statement, const char* doing, const std::string& key) {
     int rc = sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_OK || failureLogged) return;
-    failureLogged = true;
+    if (rc == SQLITE_OK) return;
     std::string what = key.empty() ? std::string(doing) : std::string(doing) + " \"" + key + "\"";
+    LogFailure(what);
+}
+
+void PrefsStore::LogFailure(const std::string& what) {
+    if (failureLogged) return;
+    failureLogged = true;
     Log::Write("prefs: " + what + " in " + (InMemory() ? std::string("the in-memory store") : path) +
                " failed: " + sqlite3_errmsg(db) + " (later store errors are not logged)");
 }

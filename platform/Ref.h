@@ -3,9 +3,10 @@
 // (a field, a routine's local) reads as absent once its target is destroyed, and
 // using an absent reference throws MissingReferenceError, which ends the current
 // handler only. Nothing dangles.
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -13,41 +14,129 @@ namespace sf {
 
 class GameObject;
 class Component;
+class Tracked;
 
-// Shared between an object and every reference to it; cleared when it is destroyed.
-struct Liveness {
-    bool alive = true;
+// Every trackable thing owns a slot in one table of lives; a reference holds the slot
+// and the generation it saw. Destroying (or recycling) a thing moves its slot's
+// generation on, so every earlier reference reads as absent, also when the memory or
+// the object itself is reused. Nothing is allocated per reference.
+struct LifeHandle {
+    std::uint32_t slot = 0;  // 0: no target
+    std::uint32_t generation = 0;
+    Tracked* get() const;
+    bool alive() const { return get() != nullptr; }
 };
+
+struct LifeSlot {
+    Tracked* target = nullptr;
+    std::uint32_t generation = 0;
+};
+
+namespace detail {
+// A static that is never torn down.
+template <class T>
+union Lasting {
+    T v;
+    constexpr Lasting() : v() {}
+    ~Lasting() {}
+};
+}  // namespace detail
+
+class Lives {
+public:
+    static std::uint32_t Acquire(Tracked* t);
+    static void Release(std::uint32_t slot);
+    // The thing stays, every reference to it so far reads as absent.
+    static void Kill(std::uint32_t slot);
+    static void Revive(std::uint32_t slot, Tracked* t);
+    static const LifeSlot& At(std::uint32_t slot) { return Table()[slot]; }
+
+private:
+    // Slot 0 is taken by the first acquire and never holds anything.
+#if defined(__EMSCRIPTEN__)
+    // The browser's standard library (libc++ 13) cannot make a vector at compile time:
+    // there the lists are made on first use, before any static object can ask, and
+    // likewise never torn down.
+    static std::vector<LifeSlot>& Table() {
+        static auto* table = new std::vector<LifeSlot>();
+        return *table;
+    }
+    static std::vector<std::uint32_t>& Free() {
+        static auto* free = new std::vector<std::uint32_t>();
+        return *free;
+    }
+#else
+    // Constant-initialised, so it is there before any static object, and never torn
+    // down, so static objects destroyed at exit can still give back their slots.
+    static inline constinit detail::Lasting<std::vector<LifeSlot>> table_;
+    static inline constinit detail::Lasting<std::vector<std::uint32_t>> free_;
+    static std::vector<LifeSlot>& Table() { return table_.v; }
+    static std::vector<std::uint32_t>& Free() { return free_.v; }
+#endif
+};
+
+inline std::uint32_t Lives::Acquire(Tracked* t) {
+    auto& table = Table();
+    auto& free = Free();
+    if (table.empty()) table.push_back(LifeSlot{});
+    if (free.empty()) {
+        table.push_back({t, 0});
+        return std::uint32_t(table.size() - 1);
+    }
+    std::uint32_t slot = free.back();
+    free.pop_back();
+    table[slot].target = t;
+    return slot;
+}
+
+inline void Lives::Release(std::uint32_t slot) {
+    Kill(slot);
+    Free().push_back(slot);
+}
+
+inline void Lives::Kill(std::uint32_t slot) {
+    Table()[slot].target = nullptr;
+    ++Table()[slot].generation;
+}
+
+inline void Lives::Revive(std::uint32_t slot, Tracked* t) { Table()[slot].target = t; }
+
+inline Tracked* LifeHandle::get() const {
+    if (slot == 0) return nullptr;
+    const LifeSlot& s = Lives::At(slot);
+    return s.generation == generation ? s.target : nullptr;
+}
 
 // Base of everything a Ref can point at.
 class Tracked {
 public:
-    Tracked() : life_(std::make_shared<Liveness>()) {}
-    // A copy is a new thing with its own liveness.
-    Tracked(const Tracked&) : life_(std::make_shared<Liveness>()) {}
+    Tracked() : slot_(Lives::Acquire(this)) {}
+    // A copy is a new thing with its own life.
+    Tracked(const Tracked&) : slot_(Lives::Acquire(this)) {}
     Tracked& operator=(const Tracked&) { return *this; }
-    virtual ~Tracked() { life_->alive = false; }
+    virtual ~Tracked() { Lives::Release(slot_); }
 
-    bool IsAlive() const { return life_->alive; }
-    const std::shared_ptr<Liveness>& LivenessToken() const { return life_; }
+    bool IsAlive() const { return Lives::At(slot_).target != nullptr; }
+    // A handle to this life of the thing (HandleOf below) reads as absent once it is
+    // destroyed or recycled. A free function, so no game class's own names are hidden.
+    friend LifeHandle HandleOf(const Tracked& t) { return {t.slot_, Lives::At(t.slot_).generation}; }
 
 protected:
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() { Lives::Kill(slot_); }
+    // A recycled thing starts a new life; handles to the old one stay absent.
+    void Revive() { Lives::Revive(slot_, this); }
 
 private:
-    std::shared_ptr<Liveness> life_;
+    std::uint32_t slot_;
 };
 
 // What the content loader and the template cloner see of any Ref<T>.
 class RefBase {
 public:
     virtual ~RefBase() = default;
-    Tracked* Target() const { return (life_ && life_->alive) ? target_ : nullptr; }
+    Tracked* Target() const { return life_.get(); }
     // Points the reference at `t`, which must be of the right type (or null).
-    void SetTarget(Tracked* t) {
-        target_ = t;
-        life_ = t ? t->LivenessToken() : nullptr;
-    }
+    void SetTarget(Tracked* t) { life_ = t ? HandleOf(*t) : LifeHandle{}; }
     // For a reference to a component type: the component of that type on `obj`.
     // For a reference to an object: the object itself.
     virtual Tracked* ResolveOn(GameObject* obj) const = 0;
@@ -55,8 +144,7 @@ public:
     virtual const char* TypeLabel() const = 0;
 
 protected:
-    Tracked* target_ = nullptr;
-    std::shared_ptr<Liveness> life_;
+    LifeHandle life_;
 };
 
 class Transform;

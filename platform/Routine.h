@@ -8,9 +8,10 @@
 // sets before that wait is visible to the caller at once. Waits count game time
 // (scaled), so slow motion stretches them and time scale 0 holds them. A routine ends
 // when its object is destroyed or switched off; an error inside it ends it alone.
-#include <coroutine>
 #include <exception>
 #include <memory>
+
+#include "platform/StdCompat.h"
 
 namespace sf {
 
@@ -23,9 +24,9 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(stdcompat::coroutine_handle<promise_type>::from_promise(*this)); }
+        stdcompat::suspend_always initial_suspend() noexcept { return {}; }
+        stdcompat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
@@ -35,7 +36,7 @@ public:
         std::shared_ptr<RoutineState> awaited;  // for Routine
         std::exception_ptr error;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = stdcompat::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

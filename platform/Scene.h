@@ -3,6 +3,14 @@
 // templates and scenes being loaded, whose handlers never run. Destruction in the
 // live scene takes effect at the end of the frame; until then the object is still
 // found and usable.
+//
+// Recycling (for speed): in the live scene, a tree copied from a template and then
+// destroyed is kept, and the next copy of that template reuses it. The reused tree is
+// indistinguishable from a new copy: objects, transforms and components are back at the
+// template's values (components are copied from the template again, in place), handlers
+// run as for a new copy, no routine of the earlier life resumes, and every reference to
+// the earlier life reads as absent (its generation moved on). A tree that no longer has
+// the template's shape (children or components added or removed) is not kept.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +52,7 @@ public:
 
     // Root objects, in creation order.
     std::vector<GameObject*> Roots() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - holes_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // Moves every object of an inert scene here without running any handler; the
@@ -61,24 +69,50 @@ public:
     // Hooks for the engine: a component joined or left the live scene.
     void RegisterComponent(Component* c);
 
+    // A copy of the template tree whose root is `prototype`, under `parent`: a kept one
+    // made fresh again when there is one, else a new one. Runs no handler (Awaken does).
+    GameObject* CopyTemplate(const GameObject& prototype, Transform* parent);
+    // Copies kept for reuse, over all templates (tests and tools).
+    size_t RecycledCount() const;
+
 private:
     friend class GameObject;
+    // A destroyed template copy, objects in depth-first order, root first.
+    struct Kept {
+        std::vector<std::unique_ptr<GameObject>> tree;
+    };
+    struct Pool {
+        LifeHandle prototype;
+        std::vector<Kept> kept;  // the first `used` hold trees
+        size_t used = 0;
+    };
+    Pool* FindPool(LifeHandle prototype);
+    GameObject* TakeRecycled(const GameObject& prototype, Transform* parent);
+    void Add(std::unique_ptr<GameObject> obj);
     void DestroyNow(GameObject* obj);
     void RemoveObject(GameObject* obj);
-    void CompactComponents();
+    bool Recycle(GameObject* root);
+    void Unregister(Component* c);
+    void Compact();
 
     bool live_;
+    // Creation order. A destroyed object leaves a hole, filled in by Compact at the end
+    // of the destroying pass, so no removal searches the list.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;   // live scene: every component, creation order
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
-    bool componentsDirty_ = false;
+    size_t holes_ = 0;
+    // Live scene: the components with work in each phase, in creation order, with holes
+    // likewise (Start, Update, LateUpdate).
+    std::vector<Component*> phase_[3];
+    size_t phaseHoles_[3] = {0, 0, 0};
+    std::vector<LifeHandle> pendingDestroy_;
+    std::vector<LifeHandle> pendingComponentDestroy_;
+    std::vector<Pool> pools_;
 };
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
     for (auto& o : objects_) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!o || (!includeInactive && !o->activeInHierarchy())) continue;
         if (T* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -88,7 +122,7 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (auto& o : objects_)
-        if (includeInactive || o->activeInHierarchy()) o->GetComponents<T>(out);
+        if (o && (includeInactive || o->activeInHierarchy())) o->GetComponents<T>(out);
     return out;
 }
 

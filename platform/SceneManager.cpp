@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 namespace sf {
@@ -14,6 +15,24 @@ namespace {
 constexpr float kStageProgress = 0.25f;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The three steps of a load before the swap, shared by loads and Prepare.
+bool ReadSceneFile(const BuildScene& scene, nlohmann::json& doc, ContentErrors& errors) {
+    return JsonReader::ReadAsset(scene.file, doc, errors);
+}
+bool BuildSceneObjects(const BuildScene& scene, const nlohmann::json& doc, Scene& inert, ContentErrors& errors) {
+    return ContentLoader::LoadSceneJson(doc, AssetDatabase::DisplayPath(scene.file), inert, errors);
+}
+bool InjectSceneObjects(const BuildScene& scene, Scene& inert, Container& container, ContentErrors& errors) {
+    std::vector<std::string> problems;
+    if (container.TryInjectScene(inert, problems)) return true;
+    for (auto& line : problems)
+        errors.push_back({AssetDatabase::DisplayPath(scene.file), "", "configuration error: " + line, {}});
+    return false;
+}
+void AddLines(const ContentErrors& errors, std::vector<std::string>& lines) {
+    for (auto& e : errors) lines.push_back(e.ToString());
+}
 }  // namespace
 
 struct SceneManager::LoadJob {
@@ -221,33 +240,28 @@ bool SceneManager::RunStage(LoadJob& job) {
 }
 
 void SceneManager::ReadStage(LoadJob& job) {
-    std::string text, error;
-    if (!AssetDatabase::ReadText(job.scene.file, text, error)) {
-        job.errors.push_back(AssetDatabase::DisplayPath(job.scene.file) + ": " + error);
-        return;
-    }
-    try {
-        job.doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        job.errors.push_back(AssetDatabase::DisplayPath(job.scene.file) + ": invalid JSON: " + e.what());
-    }
+    ContentErrors errors;
+    ReadSceneFile(job.scene, job.doc, errors);
+    AddLines(errors, job.errors);
 }
 
 void SceneManager::BuildStage(LoadJob& job) {
-    std::vector<ContentError> errors;
-    ContentLoader::LoadSceneJson(job.doc, AssetDatabase::DisplayPath(job.scene.file), job.inert, errors);
-    for (auto& e : errors) job.errors.push_back(e.ToString());
+    ContentErrors errors;
+    BuildSceneObjects(job.scene, job.doc, job.inert, errors);
+    AddLines(errors, job.errors);
     job.doc = nullptr;
 }
 
 void SceneManager::InjectStage(LoadJob& job) {
-    try {
-        job.container->InjectScene(job.inert);
-    } catch (const ConfigurationError& e) {
-        std::istringstream lines(e.what());
-        for (std::string line; std::getline(lines, line);)
-            job.errors.push_back(AssetDatabase::DisplayPath(job.scene.file) + ": configuration error: " + line);
-    }
+    ContentErrors errors;
+    InjectSceneObjects(job.scene, job.inert, *job.container, errors);
+    AddLines(errors, job.errors);
+}
+
+bool SceneManager::Prepare(const BuildScene& scene, Scene& inert, Container& container, ContentErrors& errors) {
+    nlohmann::json doc;
+    return ReadSceneFile(scene, doc, errors) && BuildSceneObjects(scene, doc, inert, errors) &&
+           InjectSceneObjects(scene, inert, container, errors);
 }
 
 void SceneManager::Fail(LoadJob& job) {

@@ -38,6 +38,10 @@ public:
     // false, with the reasons, when the current scene stays.
     bool LoadSceneNow(const std::string& name, std::vector<std::string>* errors = nullptr);
     bool LoadSceneNow(int number, std::vector<std::string>* errors = nullptr);
+    // Reads, builds and wires `scene` into `inert` exactly as a load does, and stops
+    // before the swap: nothing in it runs. False, with every mistake, when a load of
+    // it would fail. For `slowfire --validate`.
+    static bool Prepare(const BuildScene& scene, Scene& inert, Container& container, ContentErrors& errors);
     // Loads over the next frames (read, build, wire), then swaps at the end of a frame.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int number);

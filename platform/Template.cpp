@@ -61,23 +61,32 @@ GameObject* CloneTree(const GameObject& source, Scene& target, Transform* parent
     return root;
 }
 
-std::shared_ptr<Template> AssetTraits<Template>::Load(const std::string& path, std::string& error) {
+std::shared_ptr<Template> AssetTraits<Template>::Load(const std::string& path, ContentErrors& errors) {
     auto t = std::make_shared<Template>();
     t->path = path;
-    std::vector<ContentError> errors;
-    if (!ContentLoader::LoadTemplate(path, t->prototypes, t->root, errors)) {
-        error = ContentLoader::JoinErrors(errors);
-        return nullptr;
-    }
+    if (!ContentLoader::LoadTemplate(path, t->prototypes, t->root, errors)) return nullptr;
     return t;
 }
 
 namespace {
+void Place(GameObject* root, const Vec3* position, const Quat* rotation) {
+    if (position) root->transform().SetPosition(*position);
+    if (rotation) root->transform().SetRotation(*rotation);
+}
+
+// A template copy may be a recycled one (see Scene.h); a copy of a live object never is.
+GameObject* SpawnTemplate(const GameObject& prototype, Transform* parent, const Vec3* position, const Quat* rotation) {
+    Scene& scene = CurrentScene();
+    GameObject* root = scene.CopyTemplate(prototype, parent);
+    Place(root, position, rotation);
+    scene.Awaken(root);
+    return root;
+}
+
 GameObject* Spawn(const GameObject& source, Transform* parent, const Vec3* position, const Quat* rotation) {
     Scene& scene = CurrentScene();
     GameObject* root = CloneTree(source, scene, parent);
-    if (position) root->transform().SetPosition(*position);
-    if (rotation) root->transform().SetRotation(*rotation);
+    Place(root, position, rotation);
     scene.Awaken(root);
     return root;
 }
@@ -85,12 +94,12 @@ GameObject* Spawn(const GameObject& source, Transform* parent, const Vec3* posit
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
     if (!t.root) throw MissingReferenceError("template '" + t.path + "' is empty");
-    return Spawn(*t.root, parent, nullptr, nullptr);
+    return SpawnTemplate(*t.root, parent, nullptr, nullptr);
 }
 
 GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
     if (!t.root) throw MissingReferenceError("template '" + t.path + "' is empty");
-    return Spawn(*t.root, parent, &position, &rotation);
+    return SpawnTemplate(*t.root, parent, &position, &rotation);
 }
 
 GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {

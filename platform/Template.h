@@ -25,7 +25,7 @@ public:
 template <>
 struct AssetTraits<Template> {
     static const char* Kind() { return "template"; }
-    static std::shared_ptr<Template> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<Template> Load(const std::string& path, ContentErrors& errors);
 };
 
 // Copies the tree under `source` into `target`'s scene under `parent` (or as a root

@@ -26,16 +26,26 @@ void Transform::SetLocalScale(Vec3 s) {
 void Transform::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
 void Transform::MarkDirty() {
-    ++changeCount_;
-    if (dirty_) return;  // descendants of a dirty transform are dirty already
+    // Descendants of a dirty transform are dirty already, and their watchers were told
+    // when they became so.
+    if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->TransformMoved();
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::NotifyReparented() {
+    if (watcher_) watcher_->TransformReparented();
+    for (Transform* c : children_) c->NotifyReparented();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.f), localScale_);
+        // Translation x rotation x scale, written out: the two extra matrix products
+        // were a tenth of a busy frame.
+        glm::mat3 r = glm::mat3_cast(localRotation_);
+        Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0), Vec4(r[2] * localScale_.z, 0),
+                   Vec4(localPosition_, 1));
         if (parent_) {
             world_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -125,6 +135,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     dirty_ = false;
     MarkDirty();
+    NotifyReparented();
     owner_->OnParentChanged();
 }
 

@@ -13,6 +13,18 @@ namespace sf {
 
 class GameObject;
 
+// Told when a transform's world pose may have changed: it or an ancestor moved, or it
+// was re-parented. The physics world watches the transforms of its colliders and bodies
+// this way, so a query re-poses only what moved. A transform has at most one watcher.
+class TransformWatcher {
+public:
+    virtual void TransformMoved() = 0;
+    virtual void TransformReparented() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform : public Tracked {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -75,14 +87,16 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
-    // Grows whenever any transform changes: a cheap "did anything move?" for caches
-    // such as the physics world's, which re-poses colliders before a query only then.
-    static std::uint64_t ChangeCount() { return changeCount_; }
+    // The watcher is told once per change of world pose until the pose is read again:
+    // whoever watches must read localToWorldMatrix() after each notice.
+    void SetWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
 
 private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void NotifyReparented();
     void DetachFromParent();
 
     GameObject* owner_;
@@ -94,7 +108,7 @@ private:
     mutable Mat4 world_{1.f};      // cached local-to-world
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
-    static inline std::uint64_t changeCount_ = 0;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace sf

@@ -166,7 +166,11 @@ void Player::TurnTowards(Vec3 lookPoint, float dt) {
     t.SetRotation(math::Slerp(t.rotation(), facing, kBodyEase * dt));
 }
 
-void Player::SetBlur(bool on) { postProcVolume->depthOfField.active = on; }
+void Player::SetBlur(bool on) {
+    postProcVolume->depthOfField.active = on;
+    // The one the slow motion is for stays sharp; the rest of the scene blurs.
+    postProcVolume->SetFocusTarget(on ? curLookTargetGo.get() : nullptr);
+}
 
 bool Player::InvokeOperation(std::string_view op) {
     return CallOperation<Player>(op, {{"Stop", &Player::Stop},

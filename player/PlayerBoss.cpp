@@ -6,7 +6,9 @@
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/PrefsStore.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/Camera.h"
@@ -85,7 +87,9 @@ void Player::HideWeapon() {
     Transform& slot = _weaponHolder->transform();
     if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
     sf::GameManager& manager = Manager();
-    manager.UnlockedWeaponNum += 1;
+    // The unlock and the weapon that goes with it are stored together or not at all.
+    auto batch = PlayerPrefsHelper::Batch();
+    manager.UnlockedWeaponNum = math::SaturatingAdd(manager.UnlockedWeaponNum, 1);
     manager.WeaponNum = manager.UnlockedWeaponNum;
     manager.SetResources();
     Prefs().SetInt("Player_Weapon_unlocked", std::clamp(manager.UnlockedWeaponNum, 0, kLastWeapon));

@@ -7,7 +7,9 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libimgui-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev
-  fonts-dejavu-core xdg-utils libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  fonts-dejavu-core fonts-mplus xdg-utils libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,12 +1,14 @@
 #include "ui/UiManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "flow/GameCfg.h"
 #include "flow/GameManager.h"
 #include "platform/AppFocus.h"
 #include "platform/Container.h"
 #include "platform/Errors.h"
+#include "platform/Math.h"
 #include "platform/PrefsStore.h"
 
 namespace sf {
@@ -87,7 +89,8 @@ Routine UiManager::DeactivateByTime(Ref<GameObject> toDeactive, float time) {
 // --- The boss bar
 
 void UiManager::InitBossBar() {
-    if (Prefs().HasKey(kBossCounterKey)) _bossLevelDelay = Prefs().GetInt(kBossCounterKey, 0);
+    // A counter past the cycle's end is the cycle's own rule to restart (CheckBossCounter).
+    if (Prefs().HasKey(kBossCounterKey)) _bossLevelDelay = Prefs().GetIntInRange(kBossCounterKey, 0, 0, INT_MAX);
     else CheckBossCounter();
     _bossBar->SetFillAmount(static_cast<float>(_bossLevelDelay) / static_cast<float>(_bossLevelCount));
     for (size_t i = 0; i < _barPoints.size(); ++i) {
@@ -99,7 +102,8 @@ void UiManager::InitBossBar() {
 // Nothing ties the number of points to the cycle length: past the last point the
 // last one stays lit.
 void UiManager::EnableNextBossBar() {
-    const int old = _bossLevelDelay++;
+    const int old = _bossLevelDelay;
+    _bossLevelDelay = math::SaturatingAdd(_bossLevelDelay, 1);
     if (_barPoints.empty()) return;
     const int last = static_cast<int>(_barPoints.size()) - 1;
     _barPoints[static_cast<size_t>(std::clamp(old, 0, last))]->sprite = _barPointsColorEnable;

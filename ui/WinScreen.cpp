@@ -1,5 +1,6 @@
 #include "ui/WinScreen.h"
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/ui/TextFormat.h"
 
 namespace sf {
@@ -9,6 +10,9 @@ SF_REGISTER_COMPONENT(WinScreen)
 namespace {
 constexpr const char* kCoefficientFormat = "x{0}";
 constexpr const char* kNumberFormat = "{0}";
+// The music steps back under the results and comes up again when they close.
+constexpr float kResultsMusicLevel = 0.35f;
+constexpr float kDuckSeconds = 0.4f;
 }  // namespace
 
 void WinScreen::Init(const WinCoefficients& winCoefficients) {
@@ -28,9 +32,13 @@ void WinScreen::SetWinCoefficient() {
 void WinScreen::Open(const LevelStatistic& levelStatistic, int totalGameMoney) {
     SetUiNumbers(levelStatistic, totalGameMoney);
     gameObject().SetActive(true);
+    AudioDevice::Current().DuckBus(AudioBus::Music, kResultsMusicLevel, kDuckSeconds);
 }
 
-void WinScreen::Close() { gameObject().SetActive(false); }
+void WinScreen::Close() {
+    gameObject().SetActive(false);
+    AudioDevice::Current().DuckBus(AudioBus::Music, 1.f, kDuckSeconds);
+}
 
 void WinScreen::SetUiNumbers(const LevelStatistic& levelStc, int totalGameMoney) {
     _kills->SetCountText(Format(kNumberFormat, levelStc.Kills));

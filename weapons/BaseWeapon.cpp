@@ -2,6 +2,7 @@
 
 #include "flow/PlayerPrefsHelper.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -31,7 +32,7 @@ Vec3 BaseWeapon::MuzzlePoint() const { return _fireEffect->transform().position(
 // The template may be kept inactive: the bullet is turned before it wakes, so it
 // starts its flight already facing the target.
 GameObject* BaseWeapon::InstantiateBullet(Vec3 shootPoint) {
-    SetAmmoCount(AmmoCount() - 1);
+    SetAmmoCount(math::SaturatingAdd(AmmoCount(), -1));
     const Vec3 muzzle = MuzzlePoint();
     GameObject* bullet = Instantiate(*_bulletTemplate, muzzle, math::Identity());
     bullet->transform().SetRotation(math::LookRotation(shootPoint - muzzle));

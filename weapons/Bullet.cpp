@@ -1,9 +1,12 @@
 #include "weapons/Bullet.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "persons/BasePerson.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 #include "weapons/BossRocket.h"
@@ -18,6 +21,7 @@ SF_REGISTER_COMPONENT(Bullet)
 namespace {
 constexpr float kLookAhead = 1.2f;
 constexpr float kInside = 1e-3f;  // past a surface, into the collider just hit
+constexpr int kMaxSkips = 8;      // limbs of one passed person a look may step over
 }  // namespace
 
 // An expired bullet still finishes this frame's flight: destruction takes effect at
@@ -39,10 +43,11 @@ void Bullet::CheckHit() {
     RaycastHit hit;
     const Vec3 forward = transform().forward();
     sweepHeld = false;
-    if (!SweptRay::Cast(sweepFrom, transform().position(), forward, kLookAhead, hit)) return;
+    if (!Look(forward, hit)) return;
     if (bulletPass) {
         sweepFrom = hit.point + forward * kInside;
         sweepHeld = true;
+        passedPerson = PersonOf(*hit.collider);
     } else {
         impact = true;
         transform().SetPosition(hit.point);
@@ -51,6 +56,29 @@ void Bullet::CheckHit() {
     }
     const bool body = Dispatch(*hit.collider);
     StartRoutine(WaitDestroy(body));
+}
+
+// A passing bullet leaves behind the person it went through: their limbs swing about
+// once they go limp (and a hit-stop can hold the bullet inside them for a frame), and
+// meeting the same body again would be a second blow from one shot.
+bool Bullet::Look(Vec3 forward, RaycastHit& hit) {
+    Vec3 from = sweepFrom;
+    const Vec3 to = transform().position();
+    for (int skipped = 0; skipped <= kMaxSkips; ++skipped) {
+        const float beyond = glm::dot(from - to, forward);  // > 0 once past the new position
+        const float lookAhead = kLookAhead - std::max(beyond, 0.f);
+        if (lookAhead <= 0) return false;
+        if (!SweptRay::Cast(from, beyond > 0 ? from : to, forward, lookAhead, hit)) return false;
+        BasePerson* person = PersonOf(*hit.collider);
+        if (!person || person != passedPerson.get()) return true;
+        from = hit.point + forward * kInside;
+    }
+    return false;
+}
+
+BasePerson* Bullet::PersonOf(Collider& collider) {
+    HitTarget* box = collider.gameObject().GetComponent<HitTarget>();
+    return box ? box->controlScr.get() : nullptr;
 }
 
 bool Bullet::Dispatch(Collider& collider) {

@@ -8,12 +8,14 @@
 //
 // Moving by setting the position and looking ahead with one ray is the whole cost of
 // a bullet: no physics body, no per-frame search.
+#include "persons/BasePerson.h"
 #include "platform/Component.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace sf {
 
@@ -43,6 +45,10 @@ public:
 
 private:
     void CheckHit();
+    // The closest hit of this frame's look, stepping over the person a passing bullet
+    // went through last.
+    bool Look(Vec3 forward, RaycastHit& hit);
+    static BasePerson* PersonOf(Collider& collider);
     // Hands the hit to its receiver; true when it was a body (hit box or player).
     bool Dispatch(Collider& collider);
     Routine WaitDestroy(bool shootInBody);
@@ -58,6 +64,7 @@ private:
     bool checkCollision = true;
     bool impact = false;  // stopped at a hit
     Vec3 sweepFrom{0, 0, 0};  // where the next look-ahead ray starts
+    Ref<BasePerson> passedPerson;  // a passing bullet's last person hit, left behind
     bool sweepHeld = false;   // keep sweepFrom: a passing bullet looks from its last hit
 };
 

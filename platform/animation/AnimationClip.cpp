@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/JsonReader.h"
 #include "platform/animation/AssetJsonReader.h"
 
 namespace sf {
@@ -26,18 +27,15 @@ std::string WithinClip(float length) {
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromText(const std::string& text, const std::string& file,
-                                                       std::string& error) {
-    AssetJsonReader r(file);
+                                                       ContentErrors& errors) {
+    AssetJsonReader r(file, errors);
     json doc = r.Parse(text);
-    if (!r.ok()) {
-        error = r.Message();
-        return nullptr;
-    }
-    return FromJson(doc, file, error);
+    if (!r.ok()) return nullptr;
+    return FromJson(doc, file, errors);
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& doc, const std::string& file, std::string& error) {
-    AssetJsonReader r(file);
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& doc, const std::string& file, ContentErrors& errors) {
+    AssetJsonReader r(file, errors);
     auto clip = std::make_shared<AnimationClip>();
     if (r.Object(doc, "", {"name", "length", "loop", "curves", "events"})) {
         clip->name_ = NameFromFile(file);
@@ -50,10 +48,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& doc, const st
             clip->ReadEvents(r, doc);
         }
     }
-    if (!r.ok()) {
-        error = r.Message();
-        return nullptr;
-    }
+    if (!r.ok()) return nullptr;
     return clip;
 }
 
@@ -143,11 +138,10 @@ bool AnimationClip::ReadKey(AssetJsonReader& r, const json& j, const std::string
             value.x = v->get<bool>() ? 1.f : 0.f;
             break;
         case CurveProperty::Alpha:
-            if (!v->is_number()) {
+            if (!JsonReader::Float(*v, value.x)) {
                 r.Error(vpath, "expected a number, got " + AssetJsonReader::TypeName(*v));
                 return false;
             }
-            value.x = v->get<float>();
             break;
         case CurveProperty::Color: {
             Color c;
@@ -188,13 +182,10 @@ bool AnimationClip::ReadEvents(AssetJsonReader& r, const json& doc) {
     return r.ok();
 }
 
-std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!AssetDatabase::ReadText(path, text, error)) {
-        error = AssetDatabase::DisplayPath(path) + ": " + error;
-        return nullptr;
-    }
-    return AnimationClip::FromText(text, AssetDatabase::DisplayPath(path), error);
+std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(const std::string& path, ContentErrors& errors) {
+    json doc;
+    if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
+    return AnimationClip::FromJson(doc, AssetDatabase::DisplayPath(path), errors);
 }
 
 }  // namespace sf

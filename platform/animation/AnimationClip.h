@@ -39,11 +39,11 @@ struct ClipEvent {
 class AnimationClip {
 public:
     // Reads a parsed clip document; `file` names errors ("assets/animations/run.clip.json").
-    // Null on error, with every mistake in `error`, each naming the file and JSON path.
+    // Null on error, with every mistake added to `errors`, each naming the file and JSON path.
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& doc, const std::string& file,
-                                                   std::string& error);
+                                                   ContentErrors& errors);
     static std::shared_ptr<AnimationClip> FromText(const std::string& text, const std::string& file,
-                                                   std::string& error);
+                                                   ContentErrors& errors);
 
     const std::string& name() const { return name_; }
     float length() const { return length_; }
@@ -78,7 +78,7 @@ private:
 template <>
 struct AssetTraits<AnimationClip> {
     static const char* Kind() { return "animation clip"; }
-    static std::shared_ptr<AnimationClip> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<AnimationClip> Load(const std::string& path, ContentErrors& errors);
 };
 
 template <class F>

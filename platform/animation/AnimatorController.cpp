@@ -1,6 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/JsonReader.h"
 #include "platform/animation/AssetJsonReader.h"
 
 namespace sf {
@@ -51,19 +52,16 @@ const json* ArrayMember(AssetJsonReader& r, const json& doc, const char* name, b
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::string& text, const std::string& file,
-                                                                 std::string& error, const ClipSource& clips) {
-    AssetJsonReader r(file);
+                                                                 ContentErrors& errors, const ClipSource& clips) {
+    AssetJsonReader r(file, errors);
     json doc = r.Parse(text);
-    if (!r.ok()) {
-        error = r.Message();
-        return nullptr;
-    }
-    return FromJson(doc, file, error, clips);
+    if (!r.ok()) return nullptr;
+    return FromJson(doc, file, errors, clips);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc, const std::string& file,
-                                                                 std::string& error, const ClipSource& clips) {
-    AssetJsonReader r(file);
+                                                                 ContentErrors& errors, const ClipSource& clips) {
+    AssetJsonReader r(file, errors);
     auto c = std::make_shared<AnimatorController>();
     if (r.Object(doc, "", {"parameters", "states", "defaultState", "transitions"})) {
         c->ReadParameters(r, doc);
@@ -71,10 +69,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
         c->ReadDefaultState(r, doc);
         c->ReadTransitions(r, doc);
     }
-    if (!r.ok()) {
-        error = r.Message();
-        return nullptr;
-    }
+    if (!r.ok()) return nullptr;
     return c;
 }
 
@@ -137,9 +132,12 @@ void AnimatorController::ReadStates(AssetJsonReader& r, const json& doc, const C
         auto clip = j.find("clip");
         std::string clipPath;
         if (clip != j.end() && !clip->is_null() && r.String(j, "clip", path, clipPath, true)) {
-            std::string error;
-            s.clip = clips(clipPath, error);
-            if (!s.clip) r.Error(path + "/clip", "cannot load animation clip \"" + clipPath + "\": " + error);
+            ContentErrors clipErrors;
+            s.clip = clips(clipPath, clipErrors);
+            if (!s.clip) {
+                r.Error(path + "/clip", "cannot load animation clip \"" + clipPath + "\"");
+                AddOnce(r.errors(), std::move(clipErrors));
+            }
         }
         s.loop = s.clip && s.clip->loop();
         r.Bool(j, "loop", path, s.loop, false);
@@ -235,15 +233,12 @@ bool AnimatorController::ReadCondition(AssetJsonReader& r, const json& j, const 
 }
 
 std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(const std::string& path,
-                                                                           std::string& error) {
-    std::string text;
-    if (!AssetDatabase::ReadText(path, text, error)) {
-        error = AssetDatabase::DisplayPath(path) + ": " + error;
-        return nullptr;
-    }
-    return AnimatorController::FromText(text, AssetDatabase::DisplayPath(path), error,
-                                        [](const std::string& clipPath, std::string& clipError) {
-                                            return AssetDatabase::Load<AnimationClip>(clipPath, clipError);
+                                                                           ContentErrors& errors) {
+    json doc;
+    if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
+    return AnimatorController::FromJson(doc, AssetDatabase::DisplayPath(path), errors,
+                                        [](const std::string& clipPath, ContentErrors& clipErrors) {
+                                            return AssetDatabase::Load<AnimationClip>(clipPath, clipErrors);
                                         });
 }
 

@@ -76,14 +76,14 @@ struct AnimatorTransition {
 class AnimatorController {
 public:
     // Finds the clip a state names; the asset loader uses the asset database.
-    using ClipSource = std::function<std::shared_ptr<AnimationClip>(const std::string& path, std::string& error)>;
+    using ClipSource = std::function<std::shared_ptr<AnimationClip>(const std::string& path, ContentErrors& errors)>;
 
     // Reads a parsed controller; `file` names errors. Null on error, with every
-    // mistake in `error`, each naming the file and the JSON path.
+    // mistake added to `errors`, each naming the file and the JSON path.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& doc, const std::string& file,
-                                                        std::string& error, const ClipSource& clips);
+                                                        ContentErrors& errors, const ClipSource& clips);
     static std::shared_ptr<AnimatorController> FromText(const std::string& text, const std::string& file,
-                                                        std::string& error, const ClipSource& clips);
+                                                        ContentErrors& errors, const ClipSource& clips);
 
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     const std::vector<AnimatorState>& states() const { return states_; }
@@ -115,7 +115,7 @@ private:
 template <>
 struct AssetTraits<AnimatorController> {
     static const char* Kind() { return "animator controller"; }
-    static std::shared_ptr<AnimatorController> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<AnimatorController> Load(const std::string& path, ContentErrors& errors);
 };
 
 }  // namespace sf

@@ -1,6 +1,8 @@
 #include "platform/animation/AssetJsonReader.h"
 
-#include <cctype>
+#include <cstdint>
+
+#include "platform/JsonReader.h"
 
 namespace sf {
 
@@ -10,22 +12,13 @@ constexpr size_t kMaxErrors = 20;
 }  // namespace
 
 AssetJsonReader::json AssetJsonReader::Parse(const std::string& text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        Error("", std::string("invalid JSON: ") + e.what());
-        return json();
-    }
+    json doc;
+    JsonReader::Parse(text, file_, doc, errors_);
+    return doc;
 }
 
 void AssetJsonReader::Error(const std::string& path, const std::string& message) {
-    if (errors_.size() < kMaxErrors) errors_.push_back({file_, path, message});
-}
-
-std::string AssetJsonReader::Message() const {
-    std::string out;
-    for (auto& e : errors_) out += (out.empty() ? "" : "; ") + e.ToString();
-    return out;
+    if (errorCount() < kMaxErrors) errors_.push_back({file_, path, message, {}});
 }
 
 bool AssetJsonReader::Object(const json& j, const std::string& path, std::initializer_list<const char*> allowed) {
@@ -60,22 +53,20 @@ const AssetJsonReader::json* AssetJsonReader::Member(const json& obj, const char
 bool AssetJsonReader::Number(const json& obj, const char* name, const std::string& path, float& out, bool required) {
     const json* j = Member(obj, name, path, required);
     if (!j) return false;
-    if (!j->is_number()) {
-        Error(Join(path, name), "expected a number, got " + TypeName(*j));
+    if (!JsonReader::Float(*j, out)) {
+        Error(Join(path, name), "expected a number within a float's range, got " + TypeName(*j));
         return false;
     }
-    out = j->get<float>();
     return true;
 }
 
 bool AssetJsonReader::Integer(const json& obj, const char* name, const std::string& path, int& out, bool required) {
     const json* j = Member(obj, name, path, required);
     if (!j) return false;
-    if (!j->is_number_integer()) {
-        Error(Join(path, name), "expected an integer, got " + TypeName(*j));
+    if (!JsonReader::Int(*j, INT32_MIN, INT32_MAX, out)) {
+        Error(Join(path, name), "expected a 32-bit integer, got " + TypeName(*j));
         return false;
     }
-    out = j->get<int>();
     return true;
 }
 
@@ -103,39 +94,15 @@ bool AssetJsonReader::String(const json& obj, const char* name, const std::strin
 }
 
 bool AssetJsonReader::Floats(const json& j, const std::string& path, float* out, int count) {
-    bool shaped = j.is_array() && j.size() == size_t(count);
-    for (size_t i = 0; shaped && i < j.size(); ++i) shaped = j[i].is_number();
-    if (!shaped) {
-        Error(path, "expected " + std::to_string(count) + " numbers, got " + TypeName(j));
-        return false;
-    }
-    for (int i = 0; i < count; ++i) out[i] = j[size_t(i)].get<float>();
-    return true;
+    if (JsonReader::Floats(j, out, count)) return true;
+    Error(path, "expected " + std::to_string(count) + " numbers, got " + TypeName(j));
+    return false;
 }
 
 bool AssetJsonReader::ColorValue(const json& j, const std::string& path, Color& out) {
-    if (j.is_string() && HexColor(j.get<std::string>(), out)) return true;
-    bool shaped = j.is_array() && (j.size() == 3 || j.size() == 4);
-    for (size_t i = 0; shaped && i < j.size(); ++i) shaped = j[i].is_number();
-    if (!shaped) {
-        Error(path, "expected a colour [r, g, b, a] or \"#rrggbb\", got " + TypeName(j));
-        return false;
-    }
-    out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f);
-    return true;
-}
-
-bool AssetJsonReader::HexColor(const std::string& text, Color& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    float channels[4] = {1, 1, 1, 1};
-    for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
-            !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
-            return false;
-        channels[c] = float(std::stoi(text.substr(i, 2), nullptr, 16)) / 255.f;
-    }
-    out = Color(channels[0], channels[1], channels[2], channels[3]);
-    return true;
+    if (JsonReader::ColorValue(j, out)) return true;
+    Error(path, "expected a colour [r, g, b, a] or \"#rrggbb\", got " + TypeName(j));
+    return false;
 }
 
 std::string AssetJsonReader::TypeName(const json& j) {

@@ -1,16 +1,16 @@
 #pragma once
-// Strict reading of the animation assets' JSON. Every mistake is kept as an error
-// naming the file and the JSON path ("assets/animations/run.clip.json:
-// /curves/2/keys/0/time: expected a number, got string"), so one load reports all
-// of a file's mistakes at once; unknown members are mistakes too, because a
-// misspelt "hasExitTime" would otherwise be silently ignored.
+// Strict reading of the animation assets' members over JsonReader. Every mistake is
+// added to the caller's list naming the file and the JSON path
+// ("assets/animations/run.clip.json: /curves/2/keys/0/time: expected a number, got
+// string"), so one load reports all of a file's mistakes at once; unknown members are
+// mistakes too, because a misspelt "hasExitTime" would otherwise be silently ignored.
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ContentLoader.h"
+#include "platform/ContentError.h"
 #include "platform/Math.h"
 
 namespace sf {
@@ -19,18 +19,18 @@ class AssetJsonReader {
 public:
     using json = nlohmann::json;
 
-    // `file` as errors show it: "assets/animations/run.clip.json".
-    explicit AssetJsonReader(std::string file) : file_(std::move(file)) {}
+    // `file` as errors show it: "assets/animations/run.clip.json". Mistakes go to `errors`.
+    AssetJsonReader(std::string file, ContentErrors& errors)
+        : file_(std::move(file)), errors_(errors), start_(errors.size()) {}
 
     // Parses `text`; on a syntax error records it and returns a null document.
     json Parse(const std::string& text);
 
     void Error(const std::string& path, const std::string& message);
-    bool ok() const { return errors_.empty(); }
-    size_t errorCount() const { return errors_.size(); }
-    const std::vector<ContentError>& errors() const { return errors_; }
-    // Every error on one line, "; " between them (asset errors travel inside others).
-    std::string Message() const;
+    // No mistake since this reader was made.
+    bool ok() const { return errors_.size() == start_; }
+    size_t errorCount() const { return errors_.size() - start_; }
+    ContentErrors& errors() const { return errors_; }
 
     // True when `j` is an object whose members are all in `allowed`; each other
     // member is an error.
@@ -54,10 +54,9 @@ public:
 
 private:
     const json* Member(const json& obj, const char* name, const std::string& path, bool required);
-    bool HexColor(const std::string& text, Color& out);
-
     std::string file_;
-    std::vector<ContentError> errors_;
+    ContentErrors& errors_;
+    size_t start_;
 };
 
 }  // namespace sf

@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Errors.h"
+#include "platform/ContentError.h"
+#include "platform/JsonReader.h"
 #include "platform/audio/AudioRecipe.h"
 
 namespace sf {
@@ -29,9 +30,7 @@ class WavReader {
 public:
     WavReader(const std::string& name, std::span<const uint8_t> bytes) : name(name), bytes(bytes) {}
 
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw ConfigurationError(name + ": " + problem);
-    }
+    [[noreturn]] void Fail(const std::string& problem) const { throw ContentFault({name, "", problem, {}}); }
     size_t Remaining() const { return bytes.size() - pos; }
     void Need(size_t n, const char* what) const {
         if (Remaining() < n) Fail(std::string("truncated in the ") + what);
@@ -124,7 +123,11 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
-    : name(std::move(name)), sampleRate(sampleRate), samples(std::move(samples)), id(NextClipId()) {}
+    : name(std::move(name)), sampleRate(sampleRate), samples(std::move(samples)), id(NextClipId()) {
+    int largest = 0;
+    for (int16_t s : this->samples) largest = std::max(largest, std::abs(int(s)));
+    peak = float(largest) / 32767.f;
+}
 
 AudioClip AudioClip::FromFloat(std::string name, int sampleRate, std::span<const float> samples) {
     std::vector<int16_t> pcm(samples.size());
@@ -136,12 +139,12 @@ AudioClip AudioClip::FromFloat(std::string name, int sampleRate, std::span<const
 AudioClip AudioClip::Load(const std::string& file, std::string name) {
     if (name.empty()) name = file;
     if (!EndsWith(file, ".wav") && !EndsWith(file, ".json"))
-        throw ConfigurationError(name + ": not a sound (expected a .wav or .json file)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ConfigurationError(name + ": cannot open the file");
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (EndsWith(file, ".wav")) return FromWav(name, bytes);
-    return FromRecipeText(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        throw ContentFault({name, "", "not a sound (expected a .wav or .json file)", {}});
+    std::string text, error;
+    if (!JsonReader::ReadBytes(file, text, error)) throw ContentFault({name, "", error, {}});
+    if (EndsWith(file, ".wav"))
+        return FromWav(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return FromRecipeText(name, text);
 }
 
 AudioClip AudioClip::FromWav(const std::string& name, std::span<const uint8_t> bytes) {
@@ -170,24 +173,31 @@ AudioClip AudioClip::FromWav(const std::string& name, std::span<const uint8_t> b
 
 AudioClip AudioClip::FromRecipeText(const std::string& name, std::string_view text) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            column = text[i] == '\n' ? 1 : column + 1;
-            line += text[i] == '\n';
-        }
-        throw ConfigurationError(name + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                                 ": invalid JSON");
-    }
+    ContentErrors errors;
+    if (!JsonReader::Parse(text, name, doc, errors)) throw ContentFault(errors.front());
     return FromRecipe(name, doc);
 }
 
 AudioClip AudioClip::FromRecipe(const std::string& name, const nlohmann::json& recipe) {
     AudioRecipe parsed = AudioRecipe::Parse(name, recipe);
-    std::vector<float> samples = parsed.Render();
-    return FromFloat(name, parsed.SampleRate(), samples);
+    AudioClip clip = FromFloat(name, parsed.SampleRate(), parsed.Render());
+    const AudioRecipe::Variation& vary = parsed.variation();
+    std::vector<AudioClip> takes;
+    for (int t = 1; t < vary.takes; ++t)
+        takes.push_back(FromFloat(name + " (take " + std::to_string(t + 1) + ")", parsed.SampleRate(), parsed.Render(t)));
+    clip.SetVariation(std::move(takes), vary.pitch);
+    return clip;
+}
+
+const AudioClip& AudioClip::Take(int index) const {
+    const int count = TakeCount();
+    index = ((index % count) + count) % count;
+    return index == 0 ? *this : (*alternates)[size_t(index - 1)];
+}
+
+void AudioClip::SetVariation(std::vector<AudioClip> otherTakes, float semitones) {
+    alternates = otherTakes.empty() ? nullptr : std::make_shared<const std::vector<AudioClip>>(std::move(otherTakes));
+    pitchVariation = std::max(0.f, semitones);
 }
 
 void AudioClip::SaveWav(const std::string& path) const {
@@ -212,25 +222,17 @@ void AudioClip::SaveWav(const std::string& path) const {
     if (!file) throw ConfigurationError(path + ": cannot write the file");
 }
 
-std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::string& path, std::string& error) {
-    const std::string shown = AssetDatabase::DisplayPath(path);
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::string& path, ContentErrors& errors) {
     try {
-        return std::make_shared<AudioClip>(AudioClip::Load(AssetDatabase::FullPath(path), shown));
-    } catch (const ConfigurationError& e) {
-        // The asset database names the file itself.
-        std::string message = e.what();
-        error = message.starts_with(shown + ": ") ? message.substr(shown.size() + 2) : message;
+        return std::make_shared<AudioClip>(AudioClip::Load(AssetDatabase::FullPath(path), AssetDatabase::DisplayPath(path)));
+    } catch (const ContentFault& e) {
+        errors.push_back(e.error);
         return nullptr;
     }
 }
 
 float AudioClip::Length() const { return samples.empty() ? 0.f : float(samples.size()) / float(sampleRate); }
 
-float AudioClip::Peak() const {
-    int peak = 0;
-    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
-    return float(peak) / 32767.f;
-}
 
 float AudioClip::Rms() const {
     if (samples.empty()) return 0;

@@ -4,6 +4,7 @@
 // either way they are made once, when content loads, and never change afterwards,
 // so the device can upload each one to the sound card a single time.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,23 +43,35 @@ public:
     // Seconds at pitch 1.
     float Length() const;
     // Largest absolute sample and root mean square, both in [0, 1].
-    float Peak() const;
+    float Peak() const { return peak; }
     float Rms() const;
     // Identifies the sample data for the device's upload cache: copies share it.
     uint64_t Id() const { return id; }
+
+    // Variation, so a sound played again and again never repeats exactly: the takes
+    // a play picks from (take 0 is this clip) and how many semitones its pitch may
+    // stray either way. Authored in a recipe's "variation".
+    int TakeCount() const { return 1 + int(alternates ? alternates->size() : 0); }
+    // `index` wraps round the takes.
+    const AudioClip& Take(int index) const;
+    float PitchVariation() const { return pitchVariation; }
+    void SetVariation(std::vector<AudioClip> otherTakes, float semitones);
 
 private:
     std::string name;
     int sampleRate = 44100;
     std::vector<int16_t> samples;
     uint64_t id = 0;  // 0 only for the empty default clip
+    float peak = 0;   // the mixer reads it at every play
+    std::shared_ptr<const std::vector<AudioClip>> alternates;  // takes after the first
+    float pitchVariation = 0;
 };
 
 // Sound assets are paths under assets/ ending ".wav" or ".json".
 template <>
 struct AssetTraits<AudioClip> {
     static const char* Kind() { return "sound"; }
-    static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<AudioClip> Load(const std::string& path, ContentErrors& errors);
 };
 
 }  // namespace sf

@@ -3,7 +3,9 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -17,6 +19,9 @@ namespace sf {
 namespace {
 
 constexpr int kOneShotPool = 16;
+// The mix aims below this peak: what sounds together may add up to no more, and the
+// output limiter only catches what slips past while gains glide to new values.
+constexpr float kHeadroom = 0.8f;
 AudioDevice* installed = nullptr;
 
 }  // namespace
@@ -30,6 +35,13 @@ struct AudioDevice::Backend {
     uint64_t poolTicket[kOneShotPool] = {};        // which one-shot holds each pool source
     uint64_t nextTicket = 1;
     bool warnedNoSources = false;
+    struct Mix {
+        float wanted = 1;  // the gain its voice asked for
+        float peak = 0;    // of the clip it plays
+        bool budgeted = true;  // an effect: counted and scaled by the budget
+    };
+    std::unordered_map<ALuint, Mix> mix;  // every source that has played
+    float mixScale = 1;                   // applied to every source's wanted gain
 
     ~Backend() {
         if (context) {
@@ -56,7 +68,13 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* deviceName) {
     auto result = OpenSilent();
     auto backend = std::make_unique<Backend>();
     backend->device = alcOpenDevice(deviceName);
-    if (backend->device) backend->context = alcCreateContext(backend->device, nullptr);
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#else
+    // The browser's OpenAL has no output limiter; the mixer's peak budget still holds.
+    const ALCint* attributes = nullptr;
+#endif
+    if (backend->device) backend->context = alcCreateContext(backend->device, attributes);
     if (!backend->context) {
         Log::Write(std::string("audio: no sound device") +
                    (deviceName ? std::string(" \"") + deviceName + "\"" : std::string()) +
@@ -67,16 +85,19 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const char* deviceName) {
     alcGetIntegerv(backend->device, ALC_FREQUENCY, 1, &frequency);
     result->sampleRate = frequency;
     result->al = std::move(backend);
+    result->ReadLimiter();
     result->ApplyListenerGain();
     return result;
 }
 
+#ifndef __EMSCRIPTEN__
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     auto result = OpenSilent();
     auto backend = std::make_unique<Backend>();
     backend->device = alcLoopbackOpenDeviceSOFT(nullptr);
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+    // Float output is not limited unless asked: a test must hear what a card would.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, sampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     if (backend->device) backend->context = alcCreateContext(backend->device, attributes);
     if (!backend->context) {
         Log::Write("audio: the loopback device could not be opened; running silent");
@@ -85,9 +106,11 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     result->loopback = true;
     result->sampleRate = sampleRate;
     result->al = std::move(backend);
+    result->ReadLimiter();
     result->ApplyListenerGain();
     return result;
 }
+#endif
 
 AudioDevice& AudioDevice::Current() {
     if (installed) return *installed;
@@ -111,11 +134,13 @@ void AudioDevice::Follow(double outsideTime) {
     followed = outsideTime;
 }
 
+#ifndef __EMSCRIPTEN__
 void AudioDevice::Render(std::span<float> out) {
     if (loopback && MakeCurrent()) alcRenderSamplesSOFT(al->device, out.data(), ALCsizei(out.size()));
     else std::fill(out.begin(), out.end(), 0.f);
     clock += double(out.size()) / sampleRate;
 }
+#endif
 
 void AudioDevice::SetMasterVolume(float volume) {
     masterVolume = std::max(0.f, volume);
@@ -127,8 +152,60 @@ void AudioDevice::SetMuted(bool mute) {
     ApplyListenerGain();
 }
 
+void AudioDevice::ReadLimiter() {
+    ALCint on = ALC_FALSE;
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    if (alcIsExtensionPresent(al->device, "ALC_SOFT_output_limiter"))
+        alcGetIntegerv(al->device, ALC_OUTPUT_LIMITER_SOFT, 1, &on);
+#endif
+    limiter = on == ALC_TRUE;
+    if (!limiter) Log::Write("audio: this OpenAL has no output limiter; loud bursts may clip");
+}
+
+void AudioDevice::DuckBus(AudioBus bus, float level, float seconds) {
+    Bus& b = buses[int(bus)];
+    b.target = std::clamp(level, 0.f, 1.f);
+    b.rate = seconds > 0 ? std::abs(b.target - b.gain) / seconds : 0;
+    if (seconds <= 0) {
+        b.gain = b.target;
+        for (AudioVoice* v : voices) v->BusGainChanged(bus);
+    }
+}
+
+// The loudest the playing effects could add up to is the sum of each one's gain
+// times its clip's peak. When that passes the headroom, every effect is turned down
+// by the same factor, so a burst keeps its balance and gets no louder. The music is
+// left out: it would dip at every shot.
+void AudioDevice::Rebalance() {
+    if (!MakeCurrent()) return;
+    float loudest = 0;
+    for (auto& [source, m] : al->mix)
+        if (m.budgeted && IsSourcePlaying(source)) loudest += m.wanted * m.peak;
+    loudest *= muted ? 0.f : masterVolume;
+    float scale = loudest > kHeadroom ? kHeadroom / loudest : 1.f;
+    if (scale == al->mixScale) return;
+    al->mixScale = scale;
+    for (auto& [source, m] : al->mix)
+        if (m.budgeted) alSourcef(source, AL_GAIN, m.wanted * scale);
+}
+
+float AudioDevice::MixScale() const { return al ? al->mixScale : 1.f; }
+
+void AudioDevice::StepMixer(double seconds) {
+    Rebalance();  // sounds that ended leave room for the rest
+    for (int i = 0; i < 2; ++i) {
+        Bus& b = buses[i];
+        if (b.gain == b.target) continue;
+        float step = float(seconds) * b.rate;
+        b.gain = b.gain < b.target ? std::min(b.gain + step, b.target) : std::max(b.gain - step, b.target);
+        for (AudioVoice* v : voices) v->BusGainChanged(AudioBus(i));
+    }
+}
+
 void AudioDevice::ApplyListenerGain() {
-    if (MakeCurrent()) alListenerf(AL_GAIN, muted ? 0.f : masterVolume);
+    if (!MakeCurrent()) return;
+    alListenerf(AL_GAIN, muted ? 0.f : masterVolume);
+    Rebalance();
 }
 
 // Several devices can be open at once (a test's loopback beside the game's), and AL
@@ -171,18 +248,22 @@ unsigned AudioDevice::CreateSource() {
 void AudioDevice::DestroySource(unsigned source) {
     if (!source || !MakeCurrent()) return;
     alDeleteSources(1, &source);
+    al->mix.erase(source);
     std::erase(al->sources, source);
 }
 
-void AudioDevice::PlaySource(unsigned source, const AudioClip& clip, float pitch, float gain, bool loop) {
+void AudioDevice::PlaySource(unsigned source, const AudioClip& clip, float pitch, float gain, bool loop, AudioBus bus) {
     if (!source || !MakeCurrent()) return;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(BufferFor(clip)));
-    alSourcef(source, AL_GAIN, gain);
+    const bool budgeted = bus == AudioBus::Effects;
+    al->mix[source] = {gain, clip.Peak(), budgeted};
+    alSourcef(source, AL_GAIN, budgeted ? gain * al->mixScale : gain);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, pitch > 0 ? pitch : 1.f);
     alSourcePlay(source);
     if (pitch <= 0) alSourcePause(source);
+    Rebalance();
 }
 
 void AudioDevice::StopSource(unsigned source) {
@@ -202,7 +283,12 @@ void AudioDevice::SetSourcePitch(unsigned source, float pitch) {
 }
 
 void AudioDevice::SetSourceGain(unsigned source, float gain) {
-    if (source && MakeCurrent()) alSourcef(source, AL_GAIN, gain);
+    if (!source || !MakeCurrent()) return;
+    Backend::Mix& m = al->mix[source];
+    m.wanted = gain;
+    // At the mix's current scale: a fade calls this for every voice, every frame, and
+    // the next StepMixer rebalances once for all of them.
+    alSourcef(source, AL_GAIN, m.budgeted ? gain * al->mixScale : gain);
 }
 
 void AudioDevice::SetSourceLoop(unsigned source, bool loop) {
@@ -216,7 +302,7 @@ bool AudioDevice::IsSourcePlaying(unsigned source) const {
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
-AudioDevice::OneShot AudioDevice::StartOneShot(const AudioClip& clip, float pitch, float gain) {
+AudioDevice::OneShot AudioDevice::StartOneShot(const AudioClip& clip, float pitch, float gain, AudioBus bus) {
     if (!MakeCurrent()) return 0;
     int chosen = -1;
     for (int i = 0; i < kOneShotPool && chosen < 0; ++i)
@@ -225,7 +311,7 @@ AudioDevice::OneShot AudioDevice::StartOneShot(const AudioClip& clip, float pitc
         chosen = int(std::min_element(al->poolTicket, al->poolTicket + kOneShotPool) - al->poolTicket);
     if (!al->pool[chosen]) al->pool[chosen] = CreateSource();
     if (!al->pool[chosen]) return 0;
-    PlaySource(al->pool[chosen], clip, pitch, gain, false);
+    PlaySource(al->pool[chosen], clip, pitch, gain, false, bus);
     al->poolTicket[chosen] = al->nextTicket++;
     return (al->poolTicket[chosen] << 8) | OneShot(chosen);
 }

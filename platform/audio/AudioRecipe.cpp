@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Errors.h"
+#include "platform/ContentError.h"
 
 namespace sf {
 
@@ -36,9 +36,7 @@ struct Where {
     }
     Where operator/(size_t index) const { return {file, path + "/" + std::to_string(index)}; }
 
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw ConfigurationError(file + ": " + (path.empty() ? "/" : path) + ": " + problem);
-    }
+    [[noreturn]] void Fail(const std::string& problem) const { throw ContentFault({file, path, problem, {}}); }
 };
 
 // 20 rather than 20.0, 0.001 rather than 0.0010000000474974513.
@@ -198,8 +196,9 @@ public:
         ExpectObject(j, at);
         CheckKeys(j, at, {"synth", "frequency", "duration", "notes", "tempo", "repeat", "volume",
                           "delay", "envelope", "sweep", "vibrato", "filter", "duty", "drive", "seed", "layers",
-                          "sampleRate"});
+                          "sampleRate", "variation"});
         if (!isRoot && Has(j, "sampleRate")) (at / "sampleRate").Fail("only allowed at the top level");
+        if (!isRoot && Has(j, "variation")) (at / "variation").Fail("only allowed at the top level");
         Node n;
         n.seed = uint32_t(Whole(j, "seed", at, 0, 0xffffffffLL, inheritedSeed));
         n.volume = Number(j, "volume", at, 0, 4, 1);
@@ -305,6 +304,15 @@ AudioRecipe AudioRecipe::Parse(const std::string& file, const nlohmann::json& do
     AudioRecipe recipe;
     recipe.sampleRate = int(Whole(doc, "sampleRate", top, 8000, 48000, 44100));
     recipe.root = NodeParser(file, recipe.sampleRate).Parse(doc, top, true, 1);
+    if (Has(doc, "variation")) {
+        const json& v = doc["variation"];
+        Where at = top / "variation";
+        ExpectObject(v, at);
+        CheckKeys(v, at, {"takes", "pitch", "layers"});
+        recipe.vary.takes = int(Whole(v, "takes", at, 1, 8, 1));
+        recipe.vary.pitch = Number(v, "pitch", at, 0, 12, 0);
+        recipe.vary.layers = Number(v, "layers", at, 0, 1, 0);
+    }
     float length = recipe.Length();
     if (length > kMaxSeconds)
         top.Fail("too long: " + Format(length) + " s (at most " + Format(kMaxSeconds) + " s)");
@@ -524,9 +532,28 @@ private:
 
 }  // namespace
 
-std::vector<float> AudioRecipe::Render() const {
+// Every node draws new noise; each top layer loses a share of its volume picked by a
+// hash of the take and its index, so takes differ in balance as well as in grain.
+AudioRecipe::Node AudioRecipe::Varied(const Node& node, int take, float layerLoss) {
+    Node n = node;
+    auto reseed = [take](Node& x, auto& self) -> void {
+        x.seed = x.seed * 2654435761u + uint32_t(take) * 97u + 13u;
+        for (Node& layer : x.layers) self(layer, self);
+    };
+    reseed(n, reseed);
+    for (size_t i = 0; i < n.layers.size(); ++i) {
+        uint32_t h = (uint32_t(take) * 73856093u) ^ (uint32_t(i + 1) * 19349663u);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        n.layers[i].volume *= 1.f - layerLoss * float(h % 1000u) / 1000.f;
+    }
+    return n;
+}
+
+std::vector<float> AudioRecipe::Render(int take) const {
     std::vector<float> out(SampleAt(Length(), sampleRate), 0.f);
-    std::vector<float> body = Renderer(sampleRate).Node(root);
+    std::vector<float> body = Renderer(sampleRate).Node(take == 0 ? root : Varied(root, take, vary.layers));
     const size_t offset = SampleAt(root.delay, sampleRate);
     for (size_t i = 0; i < body.size() && offset + i < out.size(); ++i)
         out[offset + i] = std::clamp(body[i], -1.f, 1.f);

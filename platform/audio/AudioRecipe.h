@@ -27,6 +27,10 @@
 //              one derives its own from its parent's and its index)
 //   layers     [node, ...] mixed into this node
 //   sampleRate top level only: 8000 to 48000 (44100)
+//   variation  top level only: {takes: 1..8, pitch: semitones 0..12, layers: 0..1} so a
+//              sound played often never repeats exactly: "takes" renders that many
+//              versions (new noise each, and each top layer's volume lowered by up
+//              to "layers" of itself), and each play strays up to "pitch" up or down
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,11 +45,19 @@ public:
     // "<file>: <JSON path>: <problem>", e.g. "shot.json: /envelope/atack: unknown field".
     static AudioRecipe Parse(const std::string& file, const nlohmann::json& doc);
 
+    struct Variation {
+        int takes = 1;
+        float pitch = 0;   // semitones either way
+        float layers = 0;  // fraction of its volume each top layer may lose in a take
+    };
+
     int SampleRate() const { return sampleRate; }
+    const Variation& variation() const { return vary; }
     // Seconds, from the start of the first node to the end of the last.
     float Length() const;
-    // Samples in [-1, 1] (clamped), SampleRate() per second.
-    std::vector<float> Render() const;
+    // Samples in [-1, 1] (clamped), SampleRate() per second. Take 0 is the recipe as
+    // written; later takes are its variations, the same on every machine.
+    std::vector<float> Render(int take = 0) const;
 
     enum class Wave { None, Tone, Square, Saw, Triangle, Noise };
     struct Envelope {
@@ -89,8 +101,11 @@ public:
     };
 
 private:
+    static Node Varied(const Node& node, int take, float layerLoss);
+
     Node root;
     int sampleRate = 44100;
+    Variation vary;
 };
 
 }  // namespace sf

@@ -50,6 +50,7 @@ void AudioSource::ApplyFields() const {
     const float target = mute ? 0.f : volume;
     if (voice.Volume() != target) voice.SetVolume(target);
     if (voice.Loop() != loop) voice.SetLoop(loop);
+    if (voice.Bus() != bus) voice.SetBus(bus);
 }
 
 }  // namespace sf

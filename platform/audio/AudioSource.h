@@ -14,6 +14,8 @@
 
 namespace sf {
 
+SF_ENUM_NAMES(AudioBus, {0, "Effects"}, {1, "Music"})
+
 class AudioSource : public Component {
     SF_COMPONENT(AudioSource)
 public:
@@ -23,6 +25,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;  // silent while set, the clip playing on (the music switch)
+    AudioBus bus = AudioBus::Effects;  // the music's source says "Music", so it can duck
 
     template <class V>
     void Visit(V& v) {
@@ -32,6 +35,7 @@ public:
         v("loop", loop);
         v("playOnAwake", playOnAwake);
         v("mute", mute);
+        v("bus", bus);
     }
 
     void Play();

@@ -9,6 +9,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : output(std::move
     AudioDevice::SetCurrent(output.get());
 }
 
-void AudioSystem::BeginFrame() { output->Advance(Time().unscaledDeltaTime); }
+void AudioSystem::BeginFrame() {
+    output->Advance(Time().unscaledDeltaTime);
+    output->StepMixer(Time().unscaledDeltaTime);
+}
 
 }  // namespace sf

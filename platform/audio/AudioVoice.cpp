@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "platform/audio/AudioClip.h"
 
@@ -10,6 +11,11 @@ namespace sf {
 namespace {
 // More one-shots than the device's pool cannot sound at once; older ones are gone.
 constexpr size_t kMaxShots = 32;
+// Sound variation has its own random numbers: the game's stay untouched by it.
+std::minstd_rand& VariationRandom() {
+    static std::minstd_rand random(20261225u);
+    return random;
+}
 }  // namespace
 
 AudioVoice::AudioVoice(AudioDevice* device_) : device(device_) {
@@ -25,6 +31,7 @@ AudioVoice::AudioVoice(const AudioVoice& other)
     pitch = other.pitch;
     volume = other.volume;
     loop = other.loop;
+    bus = other.bus;
 }
 
 AudioVoice& AudioVoice::operator=(const AudioVoice& other) {
@@ -34,6 +41,7 @@ AudioVoice& AudioVoice::operator=(const AudioVoice& other) {
     pitch = other.pitch;
     volume = other.volume;
     loop = other.loop;
+    bus = other.bus;
     return *this;
 }
 
@@ -70,15 +78,38 @@ void AudioVoice::SetPitch(float newPitch) {
     Sync();
     pitch = newPitch;
     if (!device) return;
-    device->SetSourcePitch(source, pitch);
-    for (const Shot& s : shots) device->SetSourcePitch(device->OneShotSource(s.handle), pitch);
+    device->SetSourcePitch(source, pitch * mainPitchFactor);
+    for (const Shot& s : shots) device->SetSourcePitch(device->OneShotSource(s.handle), pitch * s.pitchFactor);
 }
 
 void AudioVoice::SetVolume(float newVolume) {
     volume = std::max(0.f, newVolume);
+    ApplyGains();
+}
+
+void AudioVoice::SetBus(AudioBus newBus) {
+    bus = newBus;
+    ApplyGains();
+}
+
+void AudioVoice::BusGainChanged(AudioBus changed) {
+    if (changed == bus) ApplyGains();
+}
+
+float AudioVoice::Gain(float volumeScale) const { return volume * volumeScale * (device ? device->BusGain(bus) : 1.f); }
+
+void AudioVoice::ApplyGains() {
     if (!device) return;
-    device->SetSourceGain(source, volume);
-    for (const Shot& s : shots) device->SetSourceGain(device->OneShotSource(s.handle), volume * s.volumeScale);
+    device->SetSourceGain(source, Gain(1));
+    for (const Shot& s : shots) device->SetSourceGain(device->OneShotSource(s.handle), Gain(s.volumeScale));
+}
+
+AudioVoice::Pick AudioVoice::PickVariation(const AudioClip& of, const AudioDevice& d) {
+    if (d.IsSilent() || (of.TakeCount() == 1 && of.PitchVariation() <= 0)) return {&of, 1.f};
+    std::minstd_rand& random = VariationRandom();
+    const AudioClip& take = of.Take(int(random() % unsigned(of.TakeCount())));
+    float semitones = std::uniform_real_distribution<float>(-of.PitchVariation(), of.PitchVariation())(random);
+    return {&take, std::exp2(semitones / 12.f)};
 }
 
 void AudioVoice::SetLoop(bool newLoop) {
@@ -92,7 +123,9 @@ void AudioVoice::Play() {
     AudioDevice& d = Device();
     Sync();
     if (!source && !d.IsSilent()) source = d.CreateSource();
-    d.PlaySource(source, *clip, pitch, volume, loop);
+    Pick pick = PickVariation(*clip, d);
+    mainPitchFactor = pick.pitchFactor;
+    d.PlaySource(source, *pick.take, pitch * mainPitchFactor, Gain(1), loop, bus);
     playing = true;
     position = 0;
 }
@@ -103,8 +136,10 @@ void AudioVoice::PlayOneShot(std::shared_ptr<const AudioClip> shotClip, float vo
     Sync();
     if (shots.size() >= kMaxShots) shots.erase(shots.begin());
     Shot s;
-    s.handle = d.StartOneShot(*shotClip, pitch, volume * volumeScale);
+    Pick pick = PickVariation(*shotClip, d);
+    s.handle = d.StartOneShot(*pick.take, pitch * pick.pitchFactor, Gain(volumeScale), bus);
     s.volumeScale = volumeScale;
+    s.pitchFactor = pick.pitchFactor;
     s.remaining = shotClip->Length();
     shots.push_back(s);
 }

@@ -8,6 +8,10 @@
 // on a silent device the voice keeps time itself from the device's clock, so a
 // clip "plays" for its length divided by the pitch and game logic sees the same
 // answers with or without sound. A pitch of 0 or less holds the sound in place.
+//
+// Where a sound is heard, each start picks one of the clip's takes and strays its
+// pitch as the clip allows; a silent device draws nothing, so headless runs and the
+// game logic see exactly the authored clip.
 #include <memory>
 #include <vector>
 
@@ -36,6 +40,9 @@ public:
     float Volume() const { return volume; }
     void SetLoop(bool loop);
     bool Loop() const { return loop; }
+    // The bus it plays on (effects unless told): its gain scales the voice's volume.
+    void SetBus(AudioBus bus);
+    AudioBus Bus() const { return bus; }
 
     // Starts the clip from the beginning (nothing without a clip).
     void Play();
@@ -48,13 +55,24 @@ public:
 
     // [For AudioDevice] The device is closing: the voice forgets it and goes quiet.
     void DeviceClosing(AudioDevice* closing);
+    // [For AudioDevice] A bus fade moved: sources on `changed` take the new gain.
+    void BusGainChanged(AudioBus changed);
 
 private:
     struct Shot {
         AudioDevice::OneShot handle = 0;  // 0 on a silent device
         float volumeScale = 1;
+        float pitchFactor = 1;            // its stray from the voice's pitch
         double remaining = 0;             // clip seconds left, kept for a silent device
     };
+    struct Pick {
+        const AudioClip* take;
+        float pitchFactor;
+    };
+    // The take and pitch stray for one start of `of` on the device `d`.
+    static Pick PickVariation(const AudioClip& of, const AudioDevice& d);
+    float Gain(float volumeScale) const;
+    void ApplyGains();
     AudioDevice& Device();
     void Sync() const;
     bool ShotPlaying(const Shot& shot) const;
@@ -65,6 +83,8 @@ private:
     float pitch = 1;
     float volume = 1;
     bool loop = false;
+    AudioBus bus = AudioBus::Effects;
+    float mainPitchFactor = 1;  // the stray of what Play started
     unsigned source = 0;  // made at the first Play on a device with sound
 
     // Play state as game logic sees it, brought up to the device's clock on every call.

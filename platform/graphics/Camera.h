@@ -28,6 +28,17 @@ public:
     static Camera* main();
 
     CameraState State() const;
+    // What the picture is drawn from: State() moved by the shake, if one runs.
+    CameraState RenderState() const;
+
+    // A short shake of the picture, for a kill or a blast: up to `amplitude` world
+    // units sideways and up at first, fading to nothing over `seconds` of real time
+    // (it runs through slow motion and pauses alike). Only the picture shakes: taps
+    // and the bot aim through State(), which stays still. A stronger shake replaces a
+    // weaker one still running; a weaker one leaves it be.
+    void Shake(float amplitude, float seconds);
+    // How far the picture is moved now (zero once the shake is over).
+    Vec3 ShakeOffset() const;
     CameraRay ScreenPointToRay(Vec3 screenPoint) const;
     Vec3 ScreenToWorldPoint(Vec3 screenPoint) const;
     Vec3 WorldToScreenPoint(Vec3 worldPoint) const;
@@ -36,6 +47,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    float ShakeAmplitudeNow(double now) const;
+
+    float shakeAmplitude_ = 0;
+    float shakeSeconds_ = 0;
+    double shakeStart_ = 0;  // unscaled time
 };
 
 }  // namespace sf

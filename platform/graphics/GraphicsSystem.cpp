@@ -34,6 +34,7 @@ TextureId GraphicsSystem::TextureFor(const std::string& sprite) {
     else if (sprite == "heart") id = renderer_->textures().Add(ShapeTexture::Heart(64));
     else if (sprite == "roundedBox") id = renderer_->textures().Add(ShapeTexture::RoundedBox(64, 64, 14));
     else if (sprite == "softCircle") id = renderer_->textures().Add(ShapeTexture::SoftCircle(64));
+    else if (sprite == "warning") id = renderer_->textures().Add(ShapeTexture::Warning(64));
     else if (AssetDatabase::IsSafePath(sprite)) {
         try {
             id = renderer_->textures().Load(AssetDatabase::FullPath(sprite));
@@ -49,14 +50,18 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     f.Clear();
     Camera* cam = Camera::main();
     if (cam) {
-        f.camera = cam->State();
+        f.camera = cam->RenderState();
         f.background = cam->backgroundColor;
     }
     f.camera.viewportSize = {float(Screen().width), float(Screen().height)};
+    f.sky = {};
+    f.toon = {};
     for (RenderSettings* s : settings_) {
         f.background = s->background;
         f.ambient = s->ambient;
         f.fog = {s->fog, s->fogColor, s->fogStart, s->fogEnd};
+        f.sky = {s->gradientSky, s->skyTop, s->skyHorizon, s->skyGround};
+        f.toon = {s->toonBands, s->fillLight, s->rimColor};
         break;
     }
     f.sun.enabled = false;
@@ -74,7 +79,8 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     }
     f.depthOfField.enabled = false;
     for (PostProcessVolume* v : volumes_) {
-        f.depthOfField = {v->depthOfField.active, v->depthOfField.focusDistance, v->depthOfField.aperture};
+        f.depthOfField = {v->depthOfField.active, v->FocusDistance(f.camera.position, f.camera.rotation * math::Forward),
+                          v->depthOfField.aperture};
         break;
     }
     for (MeshRenderer* r : meshes_) {
@@ -86,6 +92,7 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
         d.emission = m.GetColor(Material::kEmissionColor);
         d.castsShadow = r->castShadows;
         d.blend = m.blend;
+        d.rim = m.rim;
         f.meshes.push_back(d);
     }
     for (SpriteRenderer* s : sprites_) {

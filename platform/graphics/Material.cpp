@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ContentLoader.h"
+#include "platform/JsonReader.h"
 
 namespace sf {
 
@@ -27,46 +27,49 @@ bool Material::HasProperty(std::string_view property) const {
     return false;
 }
 
-std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, std::string& error) {
+std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, ContentErrors& errors) {
     nlohmann::json doc;
-    if (!AssetDatabase::ReadJson(path, doc, error)) return nullptr;
+    if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
+    auto m = Material::FromJson(doc, AssetDatabase::DisplayPath(path), errors);
+    if (m) m->name = path;
+    return m;
+}
+
+std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, const std::string& file, ContentErrors& errors) {
     if (!doc.is_object()) {
-        error = "/: a material is an object";
+        errors.push_back({file, "", "a material is an object", {}});
         return nullptr;
     }
+    const size_t before = errors.size();
+    auto fail = [&](const std::string& at, std::string message) { errors.push_back({file, at, std::move(message), {}}); };
     auto m = std::make_shared<Material>();
-    m->name = path;
+    m->name = file;
     for (auto& [key, value] : doc.items()) {
+        const std::string at = JsonReader::Child("", key);
         Color c;
         if (key == "color" || key == "emission") {
-            if (!ReadColorJson(value, c)) {
-                error = "/" + key + ": expected a colour [r, g, b(, a)]";
-                return nullptr;
-            }
-            m->SetColor(key == "color" ? Material::kMainColor : Material::kEmissionColor, c);
+            if (JsonReader::ColorValue(value, c))
+                m->SetColor(key == "color" ? Material::kMainColor : Material::kEmissionColor, c);
+            else fail(at, "expected a colour [r, g, b(, a)]");
         } else if (key == "blend") {
             std::string b = value.is_string() ? value.get<std::string>() : "";
             if (b == "opaque") m->blend = BlendMode::Opaque;
             else if (b == "alpha") m->blend = BlendMode::Alpha;
             else if (b == "additive") m->blend = BlendMode::Additive;
-            else {
-                error = "/blend: expected \"opaque\", \"alpha\" or \"additive\"";
-                return nullptr;
-            }
+            else fail(at, "expected \"opaque\", \"alpha\" or \"additive\"");
+        } else if (key == "rim") {
+            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 4) m->rim = value.get<float>();
+            else fail(at, "expected a number from 0 to 4");
         } else if (key == "colors" && value.is_object()) {
             for (auto& [prop, cv] : value.items()) {
-                if (!ReadColorJson(cv, c)) {
-                    error = "/colors/" + prop + ": expected a colour [r, g, b(, a)]";
-                    return nullptr;
-                }
-                m->SetColor(prop, c);
+                if (JsonReader::ColorValue(cv, c)) m->SetColor(prop, c);
+                else fail(JsonReader::Child(at, prop), "expected a colour [r, g, b(, a)]");
             }
         } else {
-            error = "/" + key + ": unknown field";
-            return nullptr;
+            fail(at, "unknown field");
         }
     }
-    return m;
+    return errors.size() == before ? m : nullptr;
 }
 
 }  // namespace sf

@@ -8,11 +8,15 @@
 #include "platform/Component.h"
 #include "platform/animation/AnimatedProperties.h"
 #include "platform/graphics/Material.h"
+#include "platform/render/RenderFrame.h"
 
 namespace sf {
 
-enum class MeshShape : int { Box, Sphere, Capsule, Cylinder, Plane, Quad };
-SF_ENUM_NAMES(MeshShape, {0, "Box"}, {1, "Sphere"}, {2, "Capsule"}, {3, "Cylinder"}, {4, "Plane"}, {5, "Quad"})
+// In the order of BuiltinMesh, whose ids the renderer draws by.
+enum class MeshShape : int { Box, Sphere, Capsule, Cylinder, Plane, Quad, RoundedBox, RoundedCylinder };
+SF_ENUM_NAMES(MeshShape, {0, "Box"}, {1, "Sphere"}, {2, "Capsule"}, {3, "Cylinder"}, {4, "Plane"}, {5, "Quad"},
+              {6, "RoundedBox"}, {7, "RoundedCylinder"})
+static_assert(int(MeshShape::RoundedCylinder) == int(kRoundedCylinderMesh));
 
 class MeshRenderer : public Component, public IAnimatedColor {
     SF_COMPONENT(MeshRenderer)

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's post-processing profile. Only depth of field exists; the game switches
-// its active flag for the slow-motion blur.
+// its active flag for the slow-motion blur and names what must stay sharp.
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace sf {
 
@@ -25,11 +26,23 @@ public:
     void Visit(V& v) {
         v("depthOfField", depthOfField);
     }
+    // Keeps `target` sharp: while it lives, the focus is its forward distance from the
+    // main camera, taken every frame, so the blur follows it as either moves. Null (or
+    // once it is destroyed): the authored focusDistance.
+    void SetFocusTarget(GameObject* target) { focusTarget_ = target; }
+    GameObject* focusTarget() const { return focusTarget_.get(); }
+    // The focus distance for a camera at `cameraPosition` looking along `cameraForward`.
+    float FocusDistance(Vec3 cameraPosition, Vec3 cameraForward) const;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Ref<GameObject> focusTarget_;  // set by the game at run time, never authored
 };
 
-// Scene-wide look: sky colour, ambient light, fog.
+// Scene-wide look: sky, ambient light, fog, and the toon lighting (light bands, the
+// cool fill, the rim colour). The defaults are the plain look: a flat background
+// colour, smooth light, no fill.
 class RenderSettings : public Component {
     SF_COMPONENT(RenderSettings)
 public:
@@ -39,6 +52,14 @@ public:
     Color fogColor{0.7f, 0.75f, 0.8f, 1.f};
     float fogStart = 20.f;
     float fogEnd = 80.f;
+    // The gradient sky; with fog on its horizon takes the fog colour.
+    bool gradientSky = false;
+    Color skyTop{0.25f, 0.55f, 0.95f, 1.f};
+    Color skyHorizon{0.75f, 0.88f, 1.f, 1.f};
+    Color skyGround{0.55f, 0.6f, 0.7f, 1.f};
+    int toonBands = 0;  // lit levels of the sun's light; 0 or 1: smooth
+    Color fillLight = Color::Black();
+    Color rimColor{1.f, 0.95f, 0.85f, 1.f};
     template <class V>
     void Visit(V& v) {
         v("background", background);
@@ -47,6 +68,13 @@ public:
         v("fogColor", fogColor);
         v("fogStart", fogStart);
         v("fogEnd", fogEnd);
+        v("gradientSky", gradientSky);
+        v("skyTop", skyTop);
+        v("skyHorizon", skyHorizon);
+        v("skyGround", skyGround);
+        v("toonBands", toonBands);
+        v("fillLight", fillLight);
+        v("rimColor", rimColor);
     }
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,6 @@
 #pragma once
 // A flat picture that always faces the camera: warning marks, glows, hit sparks.
-// `sprite` is a vector shape ("circle", "ring", "heart", "roundedBox", "softCircle")
+// `sprite` is a vector shape ("circle", "ring", "heart", "roundedBox", "softCircle", "warning")
 // or a PNG path under assets/; empty draws a plain square.
 #include <string>
 

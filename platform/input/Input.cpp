@@ -105,13 +105,22 @@ void Input::BeginFrame() {
 }
 
 void Input::StartFrame() {
-    std::erase_if(active_, [](const ActiveTouch& t) { return !IsDown(t.touch.phase); });
-    for (auto& t : active_) {
+    std::erase_if(active_, [&](const ActiveTouch& t) {
+        if (IsDown(t.touch.phase)) return false;
+        freeFingerIds_.push(t.touch.fingerId);
+        return true;
+    });
+    if (!down_.empty()) down_.clear();
+    for (size_t i = 0; i < active_.size(); ++i) {
+        ActiveTouch& t = active_[i];
         t.touch.phase = TouchPhase::Stationary;
         t.touch.deltaPosition = {0, 0};
+        down_[t.key] = i;
     }
     for (auto& b : mouse_) b.down = b.up = false;
-    changed_.clear();
+    // A set that once held thousands of fingers keeps its buckets; clearing it empty
+    // would still walk them every frame.
+    if (!changed_.empty()) changed_.clear();
     mouseMoved_ = false;
 }
 
@@ -125,9 +134,7 @@ bool Input::Apply(const RawEvent& e) {
     return e.key.source == PointerKey::Source::Mouse ? ApplyMouse(e) : ApplyTouch(e);
 }
 
-bool Input::ChangedThisFrame(const PointerKey& key) const {
-    return std::find(changed_.begin(), changed_.end(), key) != changed_.end();
-}
+bool Input::ChangedThisFrame(const PointerKey& key) const { return changed_.count(key) > 0; }
 
 bool Input::ApplyMouse(const RawEvent& e) {
     if (e.kind != RawEvent::Kind::Move && ChangedThisFrame(e.key)) return false;
@@ -139,38 +146,42 @@ bool Input::ApplyMouse(const RawEvent& e) {
     if (b.held == press) return true;
     b.held = press;
     (press ? b.down : b.up) = true;
-    changed_.push_back(e.key);
+    changed_.insert(e.key);
     return true;
 }
 
 bool Input::ApplyTouch(const RawEvent& e) {
-    auto it = std::find_if(active_.begin(), active_.end(),
-                           [&](const ActiveTouch& t) { return t.key == e.key && IsDown(t.touch.phase); });
+    auto it = down_.find(e.key);
     if (e.kind == RawEvent::Kind::Press) {
         if (ChangedThisFrame(e.key)) return false;
-        if (it != active_.end()) return true;  // already down: a duplicate
-        active_.push_back({e.key, Touch{FreeFingerId(), e.position, {0, 0}, TouchPhase::Began}});
-        changed_.push_back(e.key);
+        if (it != down_.end()) return true;  // already down: a duplicate
+        down_[e.key] = active_.size();
+        active_.push_back({e.key, Touch{TakeFingerId(), e.position, {0, 0}, TouchPhase::Began}});
+        changed_.insert(e.key);
         return true;
     }
-    if (it == active_.end()) return true;  // a finger we never saw go down
+    if (it == down_.end()) return true;  // a finger we never saw go down
     if (e.kind == RawEvent::Kind::Release && ChangedThisFrame(e.key)) return false;
-    Touch& t = it->touch;
+    Touch& t = active_[it->second].touch;
     t.deltaPosition += e.position - t.position;
     t.position = e.position;
     if (e.kind == RawEvent::Kind::Release) {
         t.phase = TouchPhase::Ended;
-        changed_.push_back(e.key);
+        down_.erase(it);
+        changed_.insert(e.key);
     } else if (t.phase == TouchPhase::Stationary) {
         t.phase = TouchPhase::Moved;
     }
     return true;
 }
 
-int Input::FreeFingerId() const {
-    for (int id = 0;; ++id)
-        if (std::none_of(active_.begin(), active_.end(), [&](const ActiveTouch& t) { return t.touch.fingerId == id; }))
-            return id;
+// The lowest id no listed touch has: every id below nextFingerId_ is either listed or
+// waiting in freeFingerIds_.
+int Input::TakeFingerId() {
+    if (freeFingerIds_.empty()) return nextFingerId_++;
+    int id = freeFingerIds_.top();
+    freeFingerIds_.pop();
+    return id;
 }
 
 void Input::RefreshTouches() {

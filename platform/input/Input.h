@@ -15,6 +15,10 @@
 // release (or a new press) of the same finger or button arrives in the frame its
 // press was applied, it and every later event wait for the next frame, so each press
 // is seen pressed for at least one frame and released in a later one.
+#include <functional>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -77,6 +81,11 @@ private:
         long long finger = 0;
         bool operator==(const PointerKey&) const = default;
     };
+    struct KeyHash {
+        size_t operator()(const PointerKey& k) const {
+            return std::hash<long long>()(k.device * 1000003LL + k.finger) ^ (size_t(k.source) << 1);
+        }
+    };
     struct RawEvent {
         enum class Kind { Press, Release, Move } kind;
         PointerKey key;
@@ -96,15 +105,20 @@ private:
     bool ChangedThisFrame(const PointerKey& key) const;
     void RefreshTouches();
     void UpdatePrimary();
-    int FreeFingerId() const;
+    int TakeFingerId();
     void ReleaseEverything();
     void QueueMouse(RawEvent::Kind kind, int button, int x, int y);
     void QueueFinger(RawEvent::Kind kind, long long device, long long finger, float x, float y);
     static Vec2 FromWindowPoint(int x, int y);
 
+    // Thousands of fingers at once (a tap script) must cost the same per finger as one:
+    // every per-event lookup below is a hash or a heap, never a walk of the list.
     std::vector<RawEvent> queue_;
-    std::vector<PointerKey> changed_;  // pressed or released in this frame
+    std::unordered_set<PointerKey, KeyHash> changed_;  // pressed or released in this frame
     std::vector<ActiveTouch> active_;  // in the order the fingers went down
+    std::unordered_map<PointerKey, size_t, KeyHash> down_;  // index in active_ of each finger held down
+    std::priority_queue<int, std::vector<int>, std::greater<int>> freeFingerIds_;  // below nextFingerId_
+    int nextFingerId_ = 0;             // no touch has this id or a higher one
     std::vector<Touch> touches_;       // what GetTouch reads, same order
     std::vector<ScriptedInput::Event> scripted_;
     ScriptedInput script_;

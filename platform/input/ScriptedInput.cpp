@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonReader.h"
+
 namespace sf {
 namespace {
 
@@ -31,49 +33,41 @@ bool ReadTap(const json& entry, size_t index, ScriptedTap& tap, std::string& err
             error = at + ": missing \"" + key + "\"";
             return false;
         }
-    auto positiveInt = [&](const char* key, long long& out) {
+    auto positiveInt = [&](const char* key, int& out) {
         const json& v = entry.at(key);
-        if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > INT32_MAX) {
+        if (!JsonReader::Int(v, 1, INT32_MAX, out)) {
             error = at + "/" + key + ": expected a whole number from 1 up, got " + Shown(v);
             return false;
         }
-        out = v.get<long long>();
         return true;
     };
-    long long frame = 0, hold = 1;
+    int frame = 0, hold = 1;
     if (!positiveInt("frame", frame)) return false;
     if (entry.contains("hold") && !positiveInt("hold", hold)) return false;
+    Vec2 position;
     for (const char* key : {"x", "y"})
-        if (!entry.at(key).is_number()) {
+        if (!JsonReader::Float(entry.at(key), key[0] == 'x' ? position.x : position.y)) {
             error = at + "/" + key + ": expected a number of pixels, got " + Shown(entry.at(key));
             return false;
         }
     tap.frame = static_cast<unsigned long long>(frame);
-    tap.holdFrames = int(hold);
-    tap.position = {entry.at("x").get<float>(), entry.at("y").get<float>()};
+    tap.holdFrames = hold;
+    tap.position = position;
     return true;
 }
 
 }  // namespace
 
 void ScriptedInput::AddTap(unsigned long long frame, Vec2 position, int holdFrames) {
-    ScriptedTap tap{frame, position, std::max(holdFrames, 1)};
-    auto at = std::upper_bound(pending_.begin(), pending_.end(), tap,
-                               [](const ScriptedTap& a, const ScriptedTap& b) { return a.frame < b.frame; });
-    pending_.insert(at, tap);
+    // A multimap keeps taps of one frame in the order they were added.
+    pending_.emplace(frame, ScriptedTap{frame, position, std::max(holdFrames, 1)});
 }
 
 bool ScriptedInput::LoadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open the input script";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        error = file + ": not valid JSON";
+    json doc;
+    ContentErrors errors;
+    if (!JsonReader::ReadFile(file, doc, errors)) {
+        error = errors.front().ToString();
         return false;
     }
     return LoadJson(doc, file, error);
@@ -97,34 +91,36 @@ bool ScriptedInput::LoadJson(const json& doc, const std::string& file, std::stri
     return true;
 }
 
-int ScriptedInput::FreeSlot() const {
-    for (int slot = 0;; ++slot)
-        if (std::none_of(held_.begin(), held_.end(), [&](const Held& h) { return h.slot == slot; })) return slot;
+// The lowest slot no held tap uses: every slot below nextSlot_ is held or free.
+int ScriptedInput::TakeSlot() {
+    if (freeSlots_.empty()) return nextSlot_++;
+    int slot = freeSlots_.top();
+    freeSlots_.pop();
+    return slot;
 }
 
 void ScriptedInput::Collect(unsigned long long frame, std::vector<Event>& out) {
     // Releases first, so a tap that lifts in the frame another goes down frees its slot.
-    for (size_t i = 0; i < held_.size();) {
-        if (held_[i].releaseFrame <= frame) {
-            out.push_back({false, held_[i].slot, held_[i].position});
-            held_.erase(held_.begin() + long(i));
-        } else {
-            ++i;
-        }
+    while (!held_.empty() && held_.begin()->first <= frame) {
+        const Held& h = held_.begin()->second;
+        out.push_back({false, h.slot, h.position});
+        freeSlots_.push(h.slot);
+        held_.erase(held_.begin());
     }
-    size_t due = 0;
-    while (due < pending_.size() && pending_[due].frame <= frame) {
-        const ScriptedTap& tap = pending_[due++];
-        Held h{FreeSlot(), frame + static_cast<unsigned long long>(tap.holdFrames), tap.position};
-        held_.push_back(h);
+    while (!pending_.empty() && pending_.begin()->first <= frame) {
+        const ScriptedTap& tap = pending_.begin()->second;
+        Held h{TakeSlot(), tap.position};
+        held_.emplace(frame + static_cast<unsigned long long>(tap.holdFrames), h);
         out.push_back({true, h.slot, tap.position});
+        pending_.erase(pending_.begin());
     }
-    pending_.erase(pending_.begin(), pending_.begin() + long(due));
 }
 
 void ScriptedInput::Clear() {
     pending_.clear();
     held_.clear();
+    freeSlots_ = {};
+    nextSlot_ = 0;
 }
 
 }  // namespace sf

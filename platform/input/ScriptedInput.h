@@ -6,6 +6,9 @@
 //
 // A script file is a JSON array: [{"frame": 30, "x": 270, "y": 480}, {"frame": 90,
 // "x": 100, "y": 200, "hold": 20}], points in pixels with the origin bottom left.
+#include <functional>
+#include <map>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,8 @@ public:
     };
 
     // Taps may be added in any order and at any time. A tap whose frame has already
-    // passed goes down in the next frame the script is asked about.
+    // passed goes down in the next frame the script is asked about. Adding, pressing
+    // and releasing a tap each cost the same however many taps are waiting.
     void AddTap(unsigned long long frame, Vec2 position, int holdFrames = 1);
     void AddTap(const ScriptedTap& tap) { AddTap(tap.frame, tap.position, tap.holdFrames); }
 
@@ -52,13 +56,16 @@ public:
 private:
     struct Held {
         int slot;
-        unsigned long long releaseFrame;
         Vec2 position;
     };
-    int FreeSlot() const;
+    int TakeSlot();
 
-    std::vector<ScriptedTap> pending_;  // sorted by frame, insertion order within a frame
-    std::vector<Held> held_;
+    // By frame, then in the order added: taps leave from the front in constant time.
+    std::multimap<unsigned long long, ScriptedTap> pending_;
+    std::multimap<unsigned long long, Held> held_;  // by release frame
+    // Slots below nextSlot_ that no held tap uses, lowest on top.
+    std::priority_queue<int, std::vector<int>, std::greater<int>> freeSlots_;
+    int nextSlot_ = 0;
 };
 
 }  // namespace sf

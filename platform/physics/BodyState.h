@@ -13,11 +13,13 @@ namespace sf {
 
 class Collider;
 class PhysicsWorld;
+struct PhysicsLink;
 
 struct BodyState {
     PhysicsWorld* world = nullptr;
     int index = -1;                           // place in the world's body list
-    std::unique_ptr<btCompoundShape> compound;
+    PhysicsLink* link = nullptr;                     // the world's record of its transform
+    std::unique_ptr<btCompoundShape> compound;  // null when the shape is its one collider's own
     std::unique_ptr<btRigidBody> body;        // null until first built
     bool inWorld = false;
     bool dirty = true;                        // shape or mass needs rebuilding

@@ -48,7 +48,8 @@ void Collider::CurrentPose(Vec3& position, Quat& rotation, Vec3& scale) const {
     const ColliderState* s = state_.get();
     if (s && s->attached && s->kind == ProxyKind::Body && !s->body->state_->kinematic && s->body->state_->body) {
         const BodyState& b = *s->body->state_;
-        btTransform t = b.body->getWorldTransform() * b.compound->getChildTransform(s->child);
+        btTransform t = b.compound ? b.body->getWorldTransform() * b.compound->getChildTransform(s->child)
+                                   : b.body->getWorldTransform();
         position = ToGlm(t.getOrigin());
         rotation = ToGlm(t.getRotation());
     } else {

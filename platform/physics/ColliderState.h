@@ -12,6 +12,7 @@
 namespace sf {
 
 class PhysicsWorld;
+struct PhysicsLink;
 class Rigidbody;
 class Transform;
 
@@ -39,7 +40,8 @@ struct ColliderState {
     Vec4 builtKey{0, 0, 0, 0};
     bool builtTrigger = false;
     Mat4 synced{0.f};           // the transform's world matrix the Bullet pose came from
-    std::uintptr_t chain = 0;   // the ancestors seen when attached (reparenting check)
+    Vec3 syncedCenter{0, 0, 0}; // the centre the Bullet pose came from
+    PhysicsLink* link = nullptr;       // the world's record of its transform
 };
 
 }  // namespace sf

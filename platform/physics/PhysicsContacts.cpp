@@ -24,7 +24,7 @@ constexpr float kTouchDistance = 0.01f;
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int index) {
     if (ProxyKind(o->getUserIndex()) != ProxyKind::Body) return static_cast<Collider*>(o->getUserPointer());
     const btCollisionShape* shape = o->getCollisionShape();
-    if (!shape->isCompound()) return nullptr;
+    if (!shape->isCompound()) return static_cast<Collider*>(shape->getUserPointer());  // a one-part body
     auto* compound = static_cast<const btCompoundShape*>(shape);
     if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
     return static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
@@ -50,7 +50,7 @@ void PhysicsWorld::Impl::CollectTouches() {
 
 void PhysicsWorld::Impl::FindEntries() {
     nextOverlaps.clear();
-    collisions.clear();
+    collisionCount = 0;
     deliveries.clear();
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
@@ -85,9 +85,9 @@ void PhysicsWorld::Impl::AddEntry(const Touch* first, const Touch* last) {
         AddReceivers(b, a, -1);
         return;
     }
-    collisions.push_back(MakeCollision(a, b, first, last));
-    collisions.push_back(MakeCollision(b, a, first, last));
-    int index = int(collisions.size()) - 2;
+    int index = int(collisionCount);
+    MakeCollision(NextCollision(), a, b, first, last);
+    MakeCollision(NextCollision(), b, a, first, last);
     AddReceivers(a, b, index);
     AddReceivers(b, a, index + 1);
 }
@@ -95,7 +95,7 @@ void PhysicsWorld::Impl::AddEntry(const Touch* first, const Touch* last) {
 void PhysicsWorld::Impl::AddReceivers(Collider& self, Collider& other, int collision) {
     auto add = [&](GameObject& o) {
         for (auto& c : o.components())
-            deliveries.push_back({c.get(), c->LivenessToken(), &other, other.LivenessToken(), collision});
+            deliveries.push_back({c.get(), HandleOf(*c), &other, HandleOf(other), collision});
     };
     GameObject& own = self.gameObject();
     add(own);
@@ -116,9 +116,17 @@ Vec3 VelocityAt(const BodyState* s, Vec3 p) {
 
 }  // namespace
 
-Collision PhysicsWorld::Impl::MakeCollision(Collider& self, Collider& other, const Touch* first,
-                                            const Touch* last) const {
-    Collision c;
+Collision& PhysicsWorld::Impl::NextCollision() {
+    // Records are reused with their contact lists, so a step with new contacts does not
+    // allocate once the lists have grown.
+    if (collisionCount == collisions.size()) collisions.emplace_back();
+    Collision& c = collisions[collisionCount++];
+    c.contacts.clear();
+    return c;
+}
+
+void PhysicsWorld::Impl::MakeCollision(Collision& c, Collider& self, Collider& other, const Touch* first,
+                                       const Touch* last) const {
     c.collider = &other;
     c.rigidbody = St(other).body;
     c.gameObject = &other.gameObject();
@@ -143,13 +151,12 @@ Collision PhysicsWorld::Impl::MakeCollision(Collider& self, Collider& other, con
     const Rigidbody* theirs = St(other).body;
     c.relativeVelocity = VelocityAt(theirs ? theirs->state_.get() : nullptr, at) -
                          VelocityAt(mine ? mine->state_.get() : nullptr, at);
-    return c;
 }
 
 void PhysicsWorld::Impl::Deliver() {
     for (size_t i = 0; i < deliveries.size(); ++i) {
         Delivery& d = deliveries[i];
-        if (!d.targetLife->alive || !d.otherLife->alive) continue;
+        if (!d.targetLife.alive() || !d.otherLife.alive()) continue;
         Component* target = d.target;
         Collider* other = d.other;
         if (d.collision < 0) {
@@ -160,7 +167,7 @@ void PhysicsWorld::Impl::Deliver() {
         }
     }
     deliveries.clear();
-    collisions.clear();
+    collisionCount = 0;
 }
 
 void PhysicsWorld::Impl::ForgetPairs(std::uint32_t id) {

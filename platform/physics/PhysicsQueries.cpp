@@ -26,7 +26,11 @@ void ForEachSolid(const btBroadphaseProxy* proxy, F&& f) {
             break;
         case ProxyKind::Body: {
             const btCollisionShape* shape = o->getCollisionShape();
-            if (!shape->isCompound()) break;
+            if (!shape->isCompound()) {
+                // A one-part body's shape is its collider's; the placeholder has none.
+                if (auto* c = static_cast<Collider*>(shape->getUserPointer())) f(*c, o->getWorldTransform());
+                break;
+            }
             auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i)
                 f(*static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()),
@@ -114,6 +118,18 @@ struct PhysicsWorld::Impl::SphereQuery : btBroadphaseAabbCallback {
     std::vector<Collider*>& results;
 };
 
+void PhysicsWorld::Impl::BoxTest(Vec3 lo, Vec3 hi, btBroadphaseAabbCallback& callback) {
+    // Bullet's own aabbTest builds a new traversal stack on every call; this walk keeps
+    // one, so a query a frame allocates nothing.
+    struct Leaves : btDbvt::ICollide {
+        explicit Leaves(btBroadphaseAabbCallback& c) : callback(c) {}
+        void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+        btBroadphaseAabbCallback& callback;
+    } leaves(callback);
+    btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    for (btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, box, boxStack, leaves);
+}
+
 float PhysicsWorld::Impl::Reach(Vec3 origin, float maxDistance) const {
     // An endless ray ends where the world's contents end.
     if (std::isfinite(maxDistance)) return maxDistance;
@@ -166,7 +182,7 @@ int PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*
     if (!(radius >= 0)) return 0;
     PrepareQuery();
     Impl::SphereQuery q(centre, radius, layerMask, results);
-    impl_->broadphase.aabbTest(ToBt(centre - Vec3(radius)), ToBt(centre + Vec3(radius)), q);
+    impl_->BoxTest(centre - Vec3(radius), centre + Vec3(radius), q);
     return int(results.size());
 }
 

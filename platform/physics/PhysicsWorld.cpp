@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <concepts>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +59,14 @@ PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders sleep and are re-boxed only when they move.
     world.setForceUpdateAllAabbs(false);
+    // Room for a busy step's contacts up front, so the first ragdolls do not grow these.
+    touches.reserve(512);
+    overlaps.reserve(256);
+    nextOverlaps.reserve(256);
+    deliveries.reserve(256);
+    boxStack.reserve(256);
+    collisions.resize(64);
+    for (Collision& c : collisions) c.contacts.reserve(4);  // a manifold holds at most four points
 }
 
 PhysicsWorld::Impl::~Impl() = default;
@@ -90,6 +97,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->state_.reset();
     }
     for (Rigidbody* rb : w.bodies) rb->state_.reset();
+    for (auto& link : w.links)
+        if (link->transform) link->transform->SetWatcher(nullptr);
     if (cachedWorld == this) cachedWorld = nullptr;
 }
 
@@ -131,6 +140,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s->id = w.nextId++;
     s->index = int(w.colliders.size());
     w.colliders.push_back(&c);
+    s->link = w.Attach(c.transform());
+    s->link->colliders.push_back(&c);
     // Placed at the next flush, once every body switched on alongside it is known.
     w.pending.push_back(&c);
 }
@@ -146,7 +157,9 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     w.colliders[s.index] = last;
     Impl::St(*last).index = s.index;
     w.colliders.pop_back();
-    w.watchDirty = true;
+    auto& mine = s.link->colliders;
+    mine.erase(std::find(mine.begin(), mine.end(), &c));
+    w.Detach(s.link);
     c.state_.reset();
 }
 
@@ -158,6 +171,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     s->world = this;
     s->index = int(w.bodies.size());
     w.bodies.push_back(&rb);
+    s->link = w.Attach(rb.transform());
+    s->link->body = &rb;
     s->dirty = true;
     w.dirtyBodies.push_back(&rb);
     w.orderDirty = true;
@@ -185,6 +200,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     Impl::St(*last).index = s.index;
     w.bodies.pop_back();
     w.orderDirty = true;
+    s.link->body = nullptr;
+    w.Detach(s.link);
     rb.state_.reset();
 }
 
@@ -195,11 +212,38 @@ Rigidbody* PhysicsWorld::Impl::FindBody(Collider& c) const {
     return nullptr;
 }
 
-std::uintptr_t PhysicsWorld::Impl::Chain(const Collider& c) {
-    std::uintptr_t h = 0;
-    for (const Transform* t = c.transform().parent(); t; t = t->parent())
-        h = h * 31 + reinterpret_cast<std::uintptr_t>(t);
-    return h;
+PhysicsLink* PhysicsWorld::Impl::Attach(Transform& t) {
+    if (auto* link = static_cast<PhysicsLink*>(t.watcher())) {
+        ++link->users;
+        return link;
+    }
+    if (freeLinks.empty()) {
+        links.push_back(std::make_unique<PhysicsLink>());
+        freeLinks.push_back(links.back().get());
+    }
+    PhysicsLink* link = freeLinks.back();
+    freeLinks.pop_back();
+    link->transform = &t;
+    link->users = 1;
+    link->movedList = &moved;
+    link->reparentedList = &reparented;
+    t.SetWatcher(link);
+    // A new watcher has not seen the pose yet.
+    link->moved = false;
+    link->TransformMoved();
+    return link;
+}
+
+void PhysicsWorld::Impl::Detach(PhysicsLink* link) {
+    if (--link->users > 0) return;
+    link->transform->SetWatcher(nullptr);
+    if (link->moved) moved.erase(std::find(moved.begin(), moved.end(), link));
+    if (link->reparented) reparented.erase(std::find(reparented.begin(), reparented.end(), link));
+    link->moved = link->reparented = false;
+    link->transform = nullptr;
+    link->body = nullptr;
+    link->colliders.clear();
+    freeLinks.push_back(link);
 }
 
 void PhysicsWorld::Impl::Place(Collider& c) {
@@ -208,13 +252,12 @@ void PhysicsWorld::Impl::Place(Collider& c) {
     s.builtScale = c.ShapeScale();
     s.builtKey = c.ShapeKey();
     s.builtTrigger = c.isTrigger;
-    s.chain = Chain(c);
     s.shape = c.MakeShape(s.builtScale);
     s.shape->setUserPointer(&c);
     s.synced = c.transform().localToWorldMatrix();
+    s.syncedCenter = c.center;
     s.body = rb;
     s.attached = true;
-    watchDirty = true;
     if (rb) St(*rb).colliders.push_back(&c);
     if (rb && !c.isTrigger) {
         s.kind = ProxyKind::Body;  // a child of the body's compound shape
@@ -258,7 +301,6 @@ void PhysicsWorld::Impl::Unplace(Collider& c) {
     s.shape.reset();
     s.child = -1;
     s.attached = false;
-    watchDirty = true;
 }
 
 void PhysicsWorld::Impl::Replace(Collider& c) {
@@ -283,18 +325,30 @@ void PhysicsWorld::Impl::Flush() {
     for (size_t i = 0; i < dirtyBodies.size(); ++i) Rebuild(*dirtyBodies[i]);
     dirtyBodies.clear();
     retired.clear();
-    if (watchDirty) RebuildWatch();
 }
 
 void PhysicsWorld::Impl::Validate() {
-    // Authored changes and re-parenting, taken up once a step.
+    // Authored changes, taken up once a step. Fields are plain members that game code
+    // writes directly, so each collider's are compared; re-parenting is reported by the
+    // transforms themselves.
+    TakeReparenting();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider& c = *colliders[i];
         ColliderState& s = St(c);
         if (!s.attached) continue;
-        if (c.isTrigger != s.builtTrigger || c.ShapeKey() != s.builtKey || Chain(c) != s.chain) Replace(c);
+        if (c.isTrigger != s.builtTrigger || c.ShapeKey() != s.builtKey) Replace(c);
     }
     for (Rigidbody* rb : bodies) ApplySettings(*rb);
+}
+
+void PhysicsWorld::Impl::TakeReparenting() {
+    // A collider whose ancestors changed may belong to another body now.
+    for (PhysicsLink* link : reparented) {
+        link->reparented = false;
+        for (Collider* c : link->colliders)
+            if (St(*c).attached) Replace(*c);
+    }
+    reparented.clear();
 }
 
 // ============================================================================
@@ -383,20 +437,32 @@ void PhysicsWorld::Impl::Rebuild(Rigidbody& rb) {
     s.written = rb.transform().localToWorldMatrix();
     s.interpolate = rb.interpolation == RigidbodyInterpolation::Interpolate;
     orderDirty = true;
-    watchDirty = true;
 }
 
 void PhysicsWorld::Impl::MakeBody(Rigidbody& rb, const MassFrame& frame, float mass, const btTransform& pose) {
     BodyState& s = St(rb);
-    auto compound = std::make_unique<btCompoundShape>(true, int(frame.parts.size()));
-    for (size_t i = 0; i < frame.parts.size(); ++i) {
-        const Part& p = frame.parts[i];
-        ColliderState& cs = St(*p.collider);
-        compound->addChildShape(ToBt(p.position - frame.center, p.rotation), cs.shape.get());
-        cs.child = int(i);
-        cs.synced = p.collider->transform().localToWorldMatrix();
+    // One part that sits square on the body frame is the body's shape itself: Bullet
+    // then pairs it with its cheap (and pooled) box and sphere algorithms instead of
+    // compound ones.
+    bool single = frame.parts.size() == 1 && std::abs(std::abs(frame.parts[0].rotation.w) - 1) < 1e-6f;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = &placeholder;
+    if (single) {
+        ColliderState& cs = St(*frame.parts[0].collider);
+        cs.child = 0;
+        cs.synced = frame.parts[0].collider->transform().localToWorldMatrix();
+        shape = cs.shape.get();
+    } else if (!frame.parts.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, int(frame.parts.size()));
+        for (size_t i = 0; i < frame.parts.size(); ++i) {
+            const Part& p = frame.parts[i];
+            ColliderState& cs = St(*p.collider);
+            compound->addChildShape(ToBt(p.position - frame.center, p.rotation), cs.shape.get());
+            cs.child = int(i);
+            cs.synced = p.collider->transform().localToWorldMatrix();
+        }
+        shape = compound.get();
     }
-    btCollisionShape* shape = frame.parts.empty() ? static_cast<btCollisionShape*>(&placeholder) : compound.get();
     btVector3 inertia = mass > 0 ? ToBt(frame.inertia) : btVector3(0, 0, 0);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     auto body = std::make_unique<btRigidBody>(info);
@@ -485,41 +551,13 @@ void PhysicsWorld::Impl::EnableSweptMotion(btRigidBody& body, float smallestExte
 // [SECTION] Following transforms
 // ============================================================================
 
-namespace {
-
-// Looking at every collider's transform costs a few microseconds in a level of a few
-// hundred boxes, more than the ray itself. When the engine core counts transform
-// changes (a static Transform::ChangeCount() that moves on every change of local
-// values or parent), a query skips that look whenever nothing has moved since the
-// last one; without the count every query looks.
-template <class T>
-concept CountsChanges = requires {
-    { T::ChangeCount() } -> std::convertible_to<std::uint64_t>;
-};
-
-template <class T = Transform>
-bool TransformsUnchangedSince(std::uint64_t& seen) {
-    if constexpr (CountsChanges<T>) {
-        std::uint64_t now = T::ChangeCount();
-        bool same = now == seen;
-        seen = now;
-        return same;
-    } else {
-        (void)seen;
-        return false;
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld::PrepareQuery() {
     Impl& w = *impl_;
-    bool settled = w.pending.empty() && w.dirtyBodies.empty() && !w.watchDirty;
-    // Read the count before syncing: the sync itself moves no transform.
-    if (TransformsUnchangedSince(w.seenChanges) && settled) return;
+    // Only what moved since the last query is looked at: the transforms of this world's
+    // colliders and bodies report their own moves (and their ancestors').
+    if (w.moved.empty() && w.pending.empty() && w.dirtyBodies.empty()) return;
     w.Flush();
-    w.SyncBodies();
-    w.SyncWatched();
+    w.SyncMoved();
 }
 
 void PhysicsWorld::PrepareBody(Rigidbody& rb) {
@@ -531,24 +569,64 @@ void PhysicsWorld::PrepareBody(Rigidbody& rb) {
     if (s.body && !s.kinematic && rb.transform().localToWorldMatrix() != s.written) w.Teleport(rb);
 }
 
-void PhysicsWorld::Impl::SyncBodies() {
-    for (Rigidbody* rb : bodies) {
-        BodyState& s = St(*rb);
-        if (!s.body) continue;
-        const Mat4& m = rb->transform().localToWorldMatrix();
-        if (m == s.written) continue;
-        if (!s.kinematic) {
-            Teleport(*rb);
-            continue;
-        }
-        // A kinematic body takes its new pose; the step turns the move into velocity.
-        Vec3 p;
-        Quat q;
-        ObjectPose(rb->transform(), p, q);
-        s.body->setWorldTransform(ToBt(p + q * s.centerOfMass, q));
-        if (s.inWorld) world.updateSingleAabb(s.body.get());
-        s.written = m;
+void PhysicsWorld::Impl::SyncMoved() {
+    bool reshaped = false;
+    for (size_t i = 0; i < moved.size(); ++i) {
+        PhysicsLink& link = *moved[i];
+        link.moved = false;
+        // Read even when nothing here needs it: the transform tells again only after a read.
+        const Mat4& m = link.transform->localToWorldMatrix();
+        if (link.body) SyncBody(*link.body, m);
+        for (Collider* c : link.colliders) reshaped |= SyncCollider(*c, m);
     }
+    moved.clear();
+    if (reshaped) Flush();  // placed again from their transforms
+}
+
+void PhysicsWorld::Impl::SyncBody(Rigidbody& rb, const Mat4& m) {
+    BodyState& s = St(rb);
+    if (!s.body || m == s.written) return;
+    if (!s.kinematic) {
+        Teleport(rb);
+        return;
+    }
+    // A kinematic body takes its new pose; the step turns the move into velocity.
+    Vec3 p;
+    Quat q;
+    ObjectPose(rb.transform(), p, q);
+    s.body->setWorldTransform(ToBt(p + q * s.centerOfMass, q));
+    if (s.inWorld) world.updateSingleAabb(s.body.get());
+    s.written = m;
+}
+
+bool PhysicsWorld::Impl::SyncCollider(Collider& c, const Mat4& m) {
+    ColliderState& s = St(c);
+    if (!s.attached || SameBits(m, s.synced)) return false;
+    // A dynamic body's solid parts move with it.
+    if (s.kind == ProxyKind::Body && !St(*s.body).kinematic) return false;
+    s.synced = m;
+    if (glm::any(glm::greaterThan(glm::abs(c.ShapeScale() - s.builtScale), Vec3(1e-5f)))) {
+        Replace(c);  // resized by its scale
+        return true;
+    }
+    if (s.kind == ProxyKind::Body) {
+        // On the body's own object the part keeps its place in the body, which the
+        // body's own sync has just moved: nothing to do unless its centre changed.
+        if (&c.transform() == &s.body->transform() && c.center == s.syncedCenter) return false;
+        if (!St(*s.body).compound) {
+            // The body's shape is this part itself: rebuilt around its new place.
+            MarkDirty(*s.body);
+            return true;
+        }
+        PoseChild(c);
+        return false;
+    }
+    Vec3 p;
+    Quat q;
+    c.PoseFromTransform(p, q);
+    s.object->setWorldTransform(ToBt(p, q));
+    world.updateSingleAabb(s.object.get());
+    return false;
 }
 
 void PhysicsWorld::Impl::Teleport(Rigidbody& rb) {
@@ -566,46 +644,6 @@ void PhysicsWorld::Impl::Teleport(Rigidbody& rb) {
     s.written = rb.transform().localToWorldMatrix();
 }
 
-void PhysicsWorld::Impl::RebuildWatch() {
-    watch.clear();
-    for (Collider* c : colliders) {
-        ColliderState& s = St(*c);
-        if (!s.attached) continue;
-        // A dynamic body's solid parts move with it; everything else follows its transform.
-        if (s.kind == ProxyKind::Body && !St(*s.body).kinematic) continue;
-        watch.push_back({&c->transform(), c, s.synced});
-    }
-    watchDirty = false;
-}
-
-void PhysicsWorld::Impl::SyncWatched() {
-    bool reshaped = false;
-    for (Watch& e : watch) {
-        const Mat4& m = e.transform->localToWorldMatrix();
-        if (SameBits(m, e.synced)) continue;
-        e.synced = m;
-        Collider& c = *e.collider;
-        ColliderState& s = St(c);
-        s.synced = m;
-        if (glm::any(glm::greaterThan(glm::abs(c.ShapeScale() - s.builtScale), Vec3(1e-5f)))) {
-            Replace(c);  // resized by its scale: placed again below
-            reshaped = true;
-        } else if (s.kind == ProxyKind::Body) {
-            PoseChild(c);
-        } else {
-            Vec3 p;
-            Quat q;
-            c.PoseFromTransform(p, q);
-            s.object->setWorldTransform(ToBt(p, q));
-            world.updateSingleAabb(s.object.get());
-        }
-    }
-    if (reshaped) {
-        Flush();
-        SyncBodies();
-    }
-}
-
 void PhysicsWorld::Impl::PoseChild(Collider& c) {
     ColliderState& s = St(c);
     BodyState& b = St(*s.body);
@@ -615,6 +653,7 @@ void PhysicsWorld::Impl::PoseChild(Collider& c) {
     ObjectPose(s.body->transform(), pos, rot);
     c.PoseFromTransform(cp, cq);
     Quat inv = glm::inverse(rot);
+    s.syncedCenter = c.center;
     b.compound->updateChildTransform(s.child, ToBt(inv * (cp - pos) - b.centerOfMass, glm::normalize(inv * cq)));
     if (b.inWorld) world.updateSingleAabb(b.body.get());
 }

@@ -31,6 +31,30 @@ constexpr int BodyTrigger = 16;
 constexpr int All = Static | StaticTrigger | Kinematic | Dynamic | BodyTrigger;
 }  // namespace group
 
+// The physics side of one transform: the body and colliders on its object that are in
+// a world. The transform tells it when it moves (or an ancestor does), and it puts
+// itself once on the world's list of moved links, which the next sync empties.
+struct PhysicsLink final : TransformWatcher {
+    Transform* transform = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<Collider*> colliders;
+    int users = 0;
+    bool moved = false;
+    bool reparented = false;
+    std::vector<PhysicsLink*>* movedList = nullptr;
+    std::vector<PhysicsLink*>* reparentedList = nullptr;
+    void TransformMoved() override {
+        if (moved) return;
+        moved = true;
+        movedList->push_back(this);
+    }
+    void TransformReparented() override {
+        if (reparented) return;
+        reparented = true;
+        reparentedList->push_back(this);
+    }
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -60,23 +84,17 @@ struct PhysicsWorld::Impl {
     // A handler to call once every entry of the step is known.
     struct Delivery {
         Component* target;
-        std::shared_ptr<Liveness> targetLife;
+        LifeHandle targetLife;
         Collider* other;
-        std::shared_ptr<Liveness> otherLife;
+        LifeHandle otherLife;
         int collision;  // index into collisions, or -1 for a trigger entry
     };
-    // Where the query sync looks: a collider that follows its transform.
-    struct Watch {
-        const Transform* transform;
-        Collider* collider;
-        Mat4 synced;
-    };
-
     // --- Joining and leaving (PhysicsWorld.cpp).
     static ColliderState& St(Collider& c) { return *c.state_.get(); }
     static BodyState& St(Rigidbody& rb) { return *rb.state_.get(); }
     Rigidbody* FindBody(Collider& c) const;
-    static std::uintptr_t Chain(const Collider& c);
+    PhysicsLink* Attach(Transform& t);
+    void Detach(PhysicsLink* link);
     void Place(Collider& c);
     void Unplace(Collider& c);
     void Replace(Collider& c);  // unplaced now, placed again at the next flush
@@ -110,9 +128,10 @@ struct PhysicsWorld::Impl {
     static void EnableSweptMotion(btRigidBody& body, float smallestExtent);
 
     // --- Following transforms and writing poses back (PhysicsWorld.cpp).
-    void SyncBodies();
-    void SyncWatched();
-    void RebuildWatch();
+    void SyncMoved();
+    void SyncBody(Rigidbody& rb, const Mat4& m);
+    bool SyncCollider(Collider& c, const Mat4& m);  // true when it must be placed again
+    void TakeReparenting();
     void Teleport(Rigidbody& rb);
     void PoseChild(Collider& c);
     void WriteBack(bool interpolate);
@@ -124,6 +143,7 @@ struct PhysicsWorld::Impl {
     struct RayQuery;
     struct SphereQuery;
     float Reach(Vec3 origin, float maxDistance) const;
+    void BoxTest(Vec3 lo, Vec3 hi, btBroadphaseAabbCallback& callback);
     // The closest hit into `hit`, or every hit into `all` (the return value then
     // says nothing).
     bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit,
@@ -135,7 +155,8 @@ struct PhysicsWorld::Impl {
     void FindEntries();
     void AddEntry(const Touch* first, const Touch* last);
     void AddReceivers(Collider& self, Collider& other, int collision);
-    Collision MakeCollision(Collider& self, Collider& other, const Touch* first, const Touch* last) const;
+    Collision& NextCollision();
+    void MakeCollision(Collision& c, Collider& self, Collider& other, const Touch* first, const Touch* last) const;
     void Deliver();
     void ForgetPairs(std::uint32_t id);
 
@@ -149,12 +170,21 @@ struct PhysicsWorld::Impl {
     void ForgetJoints();
 
     // --- Bullet.
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and algorithms (4.4 MB, all
+    // touched up front); a busy level of ours has a few hundred pairs at most.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     mutable btSphereShape placeholder{0.5f};  // the shape of a body with no solid collider
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btNodeStack boxStack;  // kept between box queries
 
     // --- The scene's side.
     std::vector<Collider*> colliders;
@@ -163,19 +193,22 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> dirtyBodies; // shape or mass to rebuild
     // Shapes of colliders that left a body whose compound still points at them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::vector<Watch> watch;
-    bool watchDirty = true;
+    // Links, pooled so that objects coming and going do not allocate.
+    std::vector<std::unique_ptr<PhysicsLink>> links;
+    std::vector<PhysicsLink*> freeLinks;
+    std::vector<PhysicsLink*> moved;       // since the last sync
+    std::vector<PhysicsLink*> reparented;  // since the last step
     std::vector<Rigidbody*> writeOrder;  // dynamic bodies, parents first
     bool orderDirty = true;
     std::uint32_t nextId = 1;
-    std::uint64_t seenChanges = ~std::uint64_t(0);  // transform change count at the last sync
 
     // --- Entries.
     std::vector<Pair> overlaps;  // sorted by key
     std::vector<Pair> nextOverlaps;
     std::vector<Touch> touches;
     std::vector<Delivery> deliveries;
-    std::vector<Collision> collisions;
+    std::vector<Collision> collisions;  // the first collisionCount are this step's
+    size_t collisionCount = 0;
     std::vector<Component*> receivers;
 
     // --- Joints.

@@ -8,6 +8,11 @@
 
 namespace sf::gl {
 
+#if defined(__EMSCRIPTEN__) && defined(NDEBUG)
+// In the browser each check waits on the GPU process, three times a frame: release
+// pages go without; debug pages keep them.
+void CheckError(const char*) {}
+#else
 void CheckError(const char* where) {
     GLenum error = glGetError();
     if (error == GL_NO_ERROR) return;
@@ -20,5 +25,6 @@ void CheckError(const char* where) {
     std::snprintf(code, sizeof code, "0x%04x", error);
     Log::Write(std::string("GL error ") + code + " after " + where);
 }
+#endif
 
 }  // namespace sf::gl

@@ -1,9 +1,11 @@
 #include "platform/render/GraphicsContext.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
 #include <malloc.h>
+#endif
 
 #include <cstring>
 #include <set>
@@ -20,6 +22,7 @@ std::string DriverName() {
     return name ? name : "none";
 }
 
+#ifndef __EMSCRIPTEN__
 std::set<std::string> LoadedModules() {
     std::set<std::string> modules;
     dl_iterate_phdr(
@@ -38,6 +41,7 @@ void KeepNewModulesLoaded(const std::set<std::string>& before) {
     for (const std::string& module : LoadedModules())
         if (!before.count(module)) dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
+#endif
 
 std::string GlString(GLenum name) {
     const GLubyte* s = glGetString(name);
@@ -46,13 +50,17 @@ std::string GlString(GLenum name) {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 void GraphicsContext::TuneHeapForRendering() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
 }
+#endif
 
 GraphicsContext::GraphicsContext(const GraphicsSettings& settings) {
+#ifndef __EMSCRIPTEN__
     std::set<std::string> modulesBefore = LoadedModules();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("graphics: cannot start SDL video: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -82,7 +90,9 @@ GraphicsContext::GraphicsContext(const GraphicsSettings& settings) {
     }
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
         Log::Write(std::string("graphics: no vsync on this display (") + SDL_GetError() + ")");
+#ifndef __EMSCRIPTEN__
     KeepNewModulesLoaded(modulesBefore);
+#endif
     version_ = GlString(GL_VERSION);
     renderer_ = GlString(GL_RENDERER);
     isEs_ = version_.find("OpenGL ES") != std::string::npos;

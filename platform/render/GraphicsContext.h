@@ -36,9 +36,12 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
+#ifndef __EMSCRIPTEN__
     // Software GL makes glibc trim and regrow the heap every frame, which triples the
-    // frame time; call once at start-up, before the first frame.
+    // frame time; call once at start-up, before the first frame. (The browser's
+    // allocator is not glibc's.)
     static void TuneHeapForRendering();
+#endif
 
     // Pixels to draw into, which is more than windowSize() on high-DPI screens.
     PixelSize drawableSize() const;

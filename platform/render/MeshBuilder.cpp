@@ -1,5 +1,6 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sf {
@@ -49,6 +50,69 @@ MeshData MeshBuilder::Cylinder(int segments) {
     return Lathe({{0, 1, 0, 1}, {0.5f, 1, 0, 1}, {0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}, {0.5f, -1, 0, -1},
                   {0, -1, 0, -1}},
                  segments);
+}
+
+// Each face is a grid whose points are pushed out from an inner box of half size
+// 0.5 - bevel: flat in the middle, a quarter circle over each edge, an eighth of a
+// sphere at each corner. The grid lines near the edges sit at equal angles (tan
+// spacing), so the roundings are evenly smooth and the middle of a face is one quad.
+MeshData MeshBuilder::RoundedBox(float bevel, int stepsPerEdge) {
+    bevel = std::clamp(bevel, 1e-3f, 0.5f);
+    const float inner = 0.5f - bevel;
+    std::vector<float> lines;  // grid coordinates across a face, before rounding
+    for (int k = stepsPerEdge; k >= 1; --k) lines.push_back(-inner - bevel * std::tan(float(M_PI) * 0.25f * float(k) / float(stepsPerEdge)));
+    lines.push_back(-inner);
+    for (size_t i = lines.size(); i-- > 0;) lines.push_back(-lines[i]);
+    if (inner <= 0.f) lines.erase(lines.begin() + long(stepsPerEdge));  // the two middle lines meet
+
+    struct Face {
+        Vec3 normal, right, up;
+    };
+    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                          {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    MeshData mesh;
+    const auto n = uint32_t(lines.size());
+    for (const Face& f : faces) {
+        uint32_t base = uint32_t(mesh.vertices.size());
+        for (uint32_t j = 0; j < n; ++j)
+            for (uint32_t i = 0; i < n; ++i) {
+                // A point on the cube of half size `inner + bevel` scaled so the tan
+                // spacing holds, then pulled onto the rounded surface.
+                Vec3 p = f.normal * (inner + bevel) + f.right * lines[i] + f.up * lines[j];
+                Vec3 core = glm::clamp(p, Vec3(-inner), Vec3(inner));
+                Vec3 normal = math::Normalized(p - core);
+                MeshVertex v;
+                v.position = core + normal * bevel;
+                v.normal = normal;
+                v.uv = {float(i) / float(n - 1), 1.f - float(j) / float(n - 1)};
+                mesh.vertices.push_back(v);
+            }
+        for (uint32_t j = 0; j + 1 < n; ++j)
+            for (uint32_t i = 0; i + 1 < n; ++i) {
+                uint32_t a = base + j * n + i;
+                AddTriangle(mesh, a, a + 1, a + n + 1);
+                AddTriangle(mesh, a, a + n + 1, a + n);
+            }
+    }
+    return mesh;
+}
+
+// The cylinder's profile with each rim turned into a quarter circle of radius `bevel`.
+MeshData MeshBuilder::RoundedCylinder(float bevel, int segments, int stepsPerEdge) {
+    bevel = std::clamp(bevel, 1e-3f, 0.5f);
+    std::vector<ProfilePoint> profile{{0, 1, 0, 1}};
+    for (int cap = 0; cap < 2; ++cap) {
+        float centreY = cap == 0 ? 1.f - bevel : -1.f + bevel;
+        for (int k = 0; k <= stepsPerEdge; ++k) {
+            // From straight up to straight out on top, from straight out to down below.
+            float a = float(M_PI) * 0.5f * float(k + cap * stepsPerEdge) / float(stepsPerEdge);
+            float s = std::sin(a), c = std::cos(a);
+            profile.push_back({0.5f - bevel + bevel * s, centreY + bevel * c, s, c});
+        }
+    }
+    profile.push_back({0, -1, 0, -1});
+    return Lathe(profile, segments);
 }
 
 MeshData MeshBuilder::Plane() {

@@ -2,7 +2,9 @@
 // Builds the engine's built-in shapes as MeshData, at unit sizes: box 1x1x1 centred,
 // sphere of diameter 1, capsule and cylinder of height 2 and diameter 1 along y,
 // plane 10x10 in xz facing +y, quad 1x1 in xy facing -z. Round shapes are lathed from
-// a profile, so the sphere, capsule and cylinder share one code path.
+// a profile, so the sphere, capsule and cylinders share one code path. The rounded box
+// and rounded cylinder keep the unit sizes of the box and cylinder with soft edges, so
+// a character or prop swaps its mesh without moving or rescaling anything.
 #include "platform/render/MeshData.h"
 
 namespace sf {
@@ -13,6 +15,9 @@ public:
     static MeshData Sphere(int segments = 24, int rings = 12);
     static MeshData Capsule(int segments = 24, int ringsPerCap = 6);
     static MeshData Cylinder(int segments = 24);
+    // `bevel`: radius of the rounded edges, in the unit box's units (0 < bevel <= 0.5).
+    static MeshData RoundedBox(float bevel = 0.12f, int stepsPerEdge = 2);
+    static MeshData RoundedCylinder(float bevel = 0.12f, int segments = 20, int stepsPerEdge = 2);
     static MeshData Plane();
     static MeshData Quad();
 

@@ -12,6 +12,8 @@ MeshLibrary::MeshLibrary() {
     Add(MeshBuilder::Cylinder());
     Add(MeshBuilder::Plane());
     Add(MeshBuilder::Quad());
+    Add(MeshBuilder::RoundedBox());
+    Add(MeshBuilder::RoundedCylinder());
 }
 
 MeshId MeshLibrary::Add(const MeshData& data) {

@@ -15,6 +15,14 @@ Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
+Vec3 MeshPass::FillDirection(Vec3 sunDirection) {
+    // Across from the sun and a little from above, so the fill lights the faces the
+    // sun leaves dark without flattening the top of things.
+    Vec3 across{sunDirection.x, 0.f, sunDirection.z};
+    if (glm::length(across) < 1e-4f) across = {0, 0, 1};
+    return math::Normalized(math::Normalized(across) + Vec3(0, 0.5f, 0));
+}
+
 MeshPass::MeshPass() : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {}
 
 void MeshPass::Prepare(const std::vector<MeshDraw>& draws) {
@@ -44,7 +52,8 @@ void MeshPass::BuildBatches(const std::vector<MeshDraw>& draws) {
         Batch& batch = batches_.back();
         batch.count += 1;
         if (d.castsShadow) batch.casterCount += 1;
-        instances_.push_back({d.model, d.color.ToVec4(), d.emission.ToVec4()});
+        // The emission's alpha is unused by the lit colour: it carries the rim strength.
+        instances_.push_back({d.model, d.color.ToVec4(), Vec4(Rgb(d.emission), d.rim)});
     }
 }
 
@@ -56,13 +65,15 @@ void MeshPass::DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibr
             DrawBatch(batch, batch.casterCount, meshes, stats);
 }
 
-void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
+void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
+                       bool opaque) {
     int pointLights = GatherPointLights(frame);
     const Shader& lit = LitVariant(view.shadows, pointLights);
     lit.Use();
     SetLighting(lit, frame, view, pointLights);
     glEnable(GL_CULL_FACE);
     for (const Batch& batch : batches_) {
+        if ((batch.blend == BlendMode::Opaque) != opaque) continue;
         SetBlend(batch.blend);
         DrawBatch(batch, batch.count, meshes, stats);
     }
@@ -104,6 +115,10 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
     lit.Set("uAmbient", Rgb(frame.ambient));
     lit.Set("uToSun", -math::Normalized(sun.direction));
     lit.Set("uSunColor", sun.enabled ? Rgb(sun.color) * sun.intensity : Vec3(0));
+    lit.Set("uToFill", FillDirection(sun.direction));
+    lit.Set("uFillColor", Rgb(frame.toon.fill));
+    lit.Set("uRimColor", Rgb(frame.toon.rim));
+    lit.Set("uToonBands", float(frame.toon.bands));
 
     // The variant may have more slots than lights: the rest stay black.
     int slots = kLightSlots[SlotBucket(pointLights)];

@@ -37,8 +37,11 @@ public:
     void Prepare(const std::vector<MeshDraw>& draws);
     // Depth of every shadow-casting opaque or alpha instance, into the bound shadow map.
     void DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibrary& meshes, FrameStats& stats);
-    // Opaque batches, then blended ones over them.
-    void DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats);
+    // The opaque batches, or the blended ones (drawn over the opaque ones and the sky).
+    void DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
+                 bool opaque);
+    // The unit vector towards the fill light for a sun travelling along `sunDirection`.
+    static Vec3 FillDirection(Vec3 sunDirection);
 
 private:
     struct Batch {

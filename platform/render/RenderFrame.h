@@ -22,6 +22,8 @@ enum BuiltinMesh : MeshId {
     kCylinderMesh,  // height 2 along y, diameter 1, centred
     kPlaneMesh,     // 10 x 10 in x and z, facing +y
     kQuadMesh,      // 1 x 1 in x and y, facing -z
+    kRoundedBoxMesh,       // the box with rounded edges: limbs, hands, crates
+    kRoundedCylinderMesh,  // the cylinder with rounded rims: barrels, muzzles
     kBuiltinMeshCount
 };
 
@@ -57,6 +59,25 @@ struct Fog {
     float end = 80.f;
 };
 
+// A sky that runs from the horizon colour up to the top colour, and down to the ground
+// colour below the horizon, drawn wherever no opaque mesh covers the far plane. Off,
+// the background colour fills the screen.
+struct Sky {
+    bool enabled = false;
+    Color top{0.25f, 0.55f, 0.95f, 1.f};
+    Color horizon{0.75f, 0.88f, 1.f, 1.f};
+    Color ground{0.55f, 0.6f, 0.7f, 1.f};
+};
+
+// The toon look's lighting beyond the sun: a cool fill from the side the sun leaves
+// dark, flat light levels instead of a smooth fall-off, and the colour of the rim
+// light that materials switch on.
+struct ToonLighting {
+    int bands = 0;                         // lit levels of the sun's light; 0 or 1: smooth
+    Color fill = Color::Black();           // colour x intensity; black: no fill
+    Color rim{1.f, 0.95f, 0.85f, 1.f};     // rim colour at a material's rim strength 1
+};
+
 struct DepthOfField {
     bool enabled = false;
     float focusDistance = 10.f;  // forward distance that stays sharp
@@ -72,6 +93,7 @@ struct MeshDraw {
     Color emission = Color::Black();  // added to the lit colour; alpha unused
     bool castsShadow = true;
     BlendMode blend = BlendMode::Opaque;
+    float rim = 0.f;  // strength of the silhouette's rim light, 0: none
 };
 
 // A quad that always faces the camera.
@@ -101,6 +123,8 @@ struct RenderFrame {
     DirectionalLight sun;
     std::vector<PointLight> pointLights;  // the first kMaxPointLights enabled ones light
     Fog fog;
+    Sky sky;
+    ToonLighting toon;
     DepthOfField depthOfField;
     std::vector<MeshDraw> meshes;
     std::vector<SpriteDraw> sprites;

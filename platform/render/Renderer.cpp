@@ -22,7 +22,9 @@ void Renderer::Render(const RenderFrame& frame) {
     lit.viewProjection = projection * view;
 
     BeginScene(frame, width, height);
-    meshPass_.DrawLit(frame, lit, meshes_, stats_);
+    meshPass_.DrawLit(frame, lit, meshes_, stats_, true);
+    skyPass_.Draw(frame, lit.viewProjection, stats_);
+    meshPass_.DrawLit(frame, lit, meshes_, stats_, false);
     billboardPass_.Draw(frame, view, projection, textures_, stats_);
     gl::CheckError("scene pass");
     if (frame.depthOfField.enabled) {

@@ -1,5 +1,6 @@
 #pragma once
-// Draws one RenderFrame onto the screen: the sun's shadow map, lit instanced meshes,
+// Draws one RenderFrame onto the screen: the sun's shadow map, lit instanced meshes
+// (opaque, then the sky where they left the far plane, then blended ones),
 // camera-facing sprites and particles, then depth of field if asked for. It knows
 // nothing of the scene graph; the caller lists what to draw each frame. Needs a
 // current GL context (GraphicsContext) for its whole life, and leaves the default
@@ -10,6 +11,7 @@
 #include "platform/render/PostEffect.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/SkyPass.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace sf {
@@ -38,6 +40,7 @@ private:
     MeshLibrary meshes_;
     TextureLibrary textures_;
     MeshPass meshPass_;
+    SkyPass skyPass_;
     BillboardPass billboardPass_;
     ShadowMap shadowMap_;
     PostEffect postEffect_;

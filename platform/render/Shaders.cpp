@@ -17,7 +17,7 @@ uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vEmission;
+out vec4 vEmission;  // alpha: rim-light strength
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -30,7 +30,7 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = cofactor * aNormal * handedness;
     vColor = iColor;
-    vEmission = iEmission.rgb;
+    vEmission = iEmission;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -41,12 +41,16 @@ const char* const kLitFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vEmission;
+in vec4 vEmission;  // alpha: rim-light strength
 
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform vec3 uToSun;       // unit vector towards the sun
 uniform vec3 uSunColor;    // colour x intensity, black when the sun is off
+uniform vec3 uToFill;      // unit vector towards the fill light
+uniform vec3 uFillColor;   // the cool fill opposite the sun, black when off
+uniform vec3 uRimColor;    // the rim light of materials that ask for one
+uniform float uToonBands;  // lit levels of the sun's light; below 2 the light is smooth
 #if POINT_LIGHTS > 0
 uniform vec4 uPointPositionRange[POINT_LIGHTS];
 uniform vec3 uPointColor[POINT_LIGHTS];  // black for unused slots
@@ -87,6 +91,17 @@ float SunVisibility(vec3 n) {
 #endif
 }
 
+// Steps `x` (0..1) into uToonBands flat levels, each edge a pixel wide so it does not
+// crawl. Levels step up early: most of a lit side reads as fully lit, only the
+// grazing part falls to the middle level.
+float Band(float x) {
+    if (uToonBands < 2.0) return x;
+    float steps = uToonBands - 1.0;
+    float b = x * steps + 0.75;
+    float w = clamp(fwidth(b), 1e-4, 0.1);
+    return min((floor(b) + smoothstep(1.0 - w, 1.0, fract(b))) / steps, 1.0);
+}
+
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -94,13 +109,18 @@ void main() {
 
     // A little more ambient from above than below keeps unlit sides readable.
     vec3 diffuse = uAmbient * (0.85 + 0.15 * n.y);
+    // The fill stays smooth: it only lifts the side the sun leaves dark.
+    diffuse += uFillColor * max(dot(n, uToFill), 0.0);
     vec3 specular = vec3(0.0);
 
     float sunFacing = dot(n, uToSun);
     if (sunFacing > 0.0) {
-        vec3 sun = uSunColor * SunVisibility(n);
-        diffuse += sun * sunFacing;
-        specular += sun * pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 40.0) * 0.25;
+        float visible = SunVisibility(n);
+        // Shadow and facing are banded together, so a shadow edge is one clean step.
+        diffuse += uSunColor * Band(sunFacing * visible);
+        float highlight = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 40.0);
+        if (uToonBands >= 2.0) highlight = smoothstep(0.45, 0.55, highlight) * 0.6;
+        specular += uSunColor * (highlight * 0.25 * visible);
     }
 #if POINT_LIGHTS > 0
     // Point lights give diffuse light only: highlights come from the sun.
@@ -113,8 +133,12 @@ void main() {
 #endif
     float facingAway = 1.0 - max(dot(n, toEye), 0.0);
     float rim = facingAway * facingAway * facingAway * 0.3;
+    // A material's rim is a hard band along the silhouette: it cuts a character out of
+    // whatever stands behind it, lit or dark.
+    float edge = fwidth(facingAway);
+    vec3 rimLight = uRimColor * (vEmission.a * smoothstep(0.72 - edge, 0.72 + edge, facingAway));
 
-    vec3 color = vColor.rgb * (diffuse + rim * uAmbient) + specular + vEmission;
+    vec3 color = vColor.rgb * (diffuse + rim * uAmbient) + specular + vEmission.rgb + rimLight;
     float fog = uFogOn * clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) /
                                max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
@@ -196,6 +220,38 @@ void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;  // the far-plane point, homogeneous: divided per pixel
+
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, it fills only what they left.
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec4 vFar;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+
+void main() {
+    vec3 d = normalize(vFar.xyz / vFar.w - uCameraPosition);
+    vec3 sky = mix(uHorizon, uTop, sqrt(clamp(d.y, 0.0, 1.0)));
+    vec3 color = d.y >= 0.0 ? sky : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -d.y));
+    // A soft glow round the sun ties the sky to the key light.
+    color += uSunColor * (0.35 * pow(max(dot(d, uToSun), 0.0), 48.0));
+    fragColor = vec4(color, 1.0);
 }
 )";
 

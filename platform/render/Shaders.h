@@ -5,12 +5,14 @@
 namespace sf::shaders {
 
 extern const char* const kLitVertex;      // instanced meshes, world-space lighting
-extern const char* const kLitFragment;    // sun, point lights, shadows, rim, fog
+extern const char* const kLitFragment;    // banded sun, fill, point lights, shadows, rim, fog
 extern const char* const kDepthVertex;    // instanced meshes into the shadow map
 extern const char* const kDepthFragment;
 extern const char* const kBillboardVertex;  // camera-facing quads
 extern const char* const kBillboardFragment;
 extern const char* const kFullscreenVertex;  // one triangle over the screen
+extern const char* const kSkyVertex;         // the gradient sky on the far plane
+extern const char* const kSkyFragment;
 // Depth of field: the focus functions are a prelude to the downsample and composite.
 extern const char* const kDofFocusFunctions;
 extern const char* const kDofDownsampleFragment;

@@ -25,6 +25,28 @@ float HeartDistance(float x, float y) {
     return std::min(toTop, toDiagonal) * (x - y > 0 ? 1.f : -1.f);
 }
 
+// Distance to an equilateral triangle, point up (y up), centred on its centroid, with
+// sides 2 * halfSide long.
+float TriangleDistance(float x, float y, float halfSide) {
+    const float k = std::sqrt(3.f);
+    x = std::abs(x) - halfSide;
+    y = y + halfSide / k;
+    if (x + k * y > 0.f) {
+        float nx = (x - k * y) * 0.5f, ny = (-k * x - y) * 0.5f;
+        x = nx;
+        y = ny;
+    }
+    x -= std::clamp(x, -2.f * halfSide, 0.f);
+    return -Length(x, y) * (y < 0.f ? -1.f : 1.f);
+}
+
+// Distance to the segment from (x0, y0) to (x1, y1), less `radius`: a capsule.
+float CapsuleDistance(float x, float y, float x0, float y0, float x1, float y1, float radius) {
+    float dx = x1 - x0, dy = y1 - y0;
+    float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.f, 1.f);
+    return Length(x - x0 - t * dx, y - y0 - t * dy) - radius;
+}
+
 }  // namespace
 
 template <class CoverageFn>
@@ -74,6 +96,23 @@ Image ShapeTexture::RoundedBox(int width, int height, float radius) {
         float outside = Length(std::max(qx, 0.f), std::max(qy, 0.f));
         float inside = std::min(std::max(qx, qy), 0.f);
         return Coverage(outside + inside - radius);
+    });
+}
+
+Image ShapeTexture::Warning(int size) {
+    const float s = float(size);
+    const float round = s * 0.08f;
+    const float halfSide = (s - 2.f) * 0.5f - round;
+    // The triangle's box is centred on the picture: its centroid sits a sixth of its
+    // height below the box's middle.
+    const float k = std::sqrt(3.f);
+    const float c = s * 0.5f, centroidDrop = halfSide * k / 6.f;
+    return Rasterise(size, size, [=](float x, float y) {
+        float px = x - c, py = (c - y) + centroidDrop;  // y up, from the centroid
+        float sign = Coverage(TriangleDistance(px, py, halfSide) - round);
+        float bar = CapsuleDistance(px, py, 0, s * 0.27f, 0, s * 0.07f, s * 0.055f);
+        float dot = Length(px, py + s * 0.1f) - s * 0.055f;
+        return sign * (1.f - Coverage(std::min(bar, dot)));
     });
 }
 

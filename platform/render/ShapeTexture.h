@@ -20,6 +20,10 @@ public:
     static Image RoundedBox(int width, int height, float radius);
     // A disc whose alpha falls smoothly from 1 at the centre to 0 at the edge.
     static Image SoftCircle(int size);
+    // A warning sign: a triangle, point up, with rounded corners and an exclamation
+    // mark cut out of it, filling the picture's width. Its outline alone tells it from
+    // the round markers, whatever its colour.
+    static Image Warning(int size);
 
 private:
     template <class CoverageFn>

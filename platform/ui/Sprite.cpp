@@ -13,6 +13,7 @@ constexpr std::pair<const char*, Sprite::Shape> kShapes[] = {
     {"box", Sprite::Shape::Box},     {"roundedBox", Sprite::Shape::RoundedBox},
     {"circle", Sprite::Shape::Circle}, {"ring", Sprite::Shape::Ring},
     {"heart", Sprite::Shape::Heart}, {"softCircle", Sprite::Shape::SoftCircle},
+    {"warning", Sprite::Shape::Warning},
 };
 
 bool EndsWithPng(const std::string& s) {

@@ -1,7 +1,7 @@
 #pragma once
 // The picture an Image shows, replaceable at run time (a full heart for an empty
 // one, one weapon icon for another). Either a vector shape drawn in code at any size
-// ("box", "roundedBox", "circle", "ring", "heart", "softCircle") or a PNG file under
+// ("box", "roundedBox", "circle", "ring", "heart", "softCircle", "warning") or a PNG file under
 // assets/ ("ui/icons/pistol.png"). In content a sprite field holds that name or path;
 // loading checks that the name is known or that the file is a readable picture, so a
 // typo fails when the scene loads, not when the widget first draws.
@@ -14,7 +14,7 @@ namespace sf::ui {
 
 class Sprite {
 public:
-    enum class Shape { Box, RoundedBox, Circle, Ring, Heart, SoftCircle, Picture };
+    enum class Shape { Box, RoundedBox, Circle, Ring, Heart, SoftCircle, Warning, Picture };
 
     Shape shape = Shape::Box;
     std::string path;  // the name or asset path it was loaded from
@@ -38,8 +38,11 @@ namespace sf {
 template <>
 struct AssetTraits<ui::Sprite> {
     static const char* Kind() { return "sprite"; }
-    static std::shared_ptr<ui::Sprite> Load(const std::string& path, std::string& error) {
-        return ui::Sprite::Load(path, error);
+    static std::shared_ptr<ui::Sprite> Load(const std::string& path, ContentErrors& errors) {
+        std::string error;
+        auto sprite = ui::Sprite::Load(path, error);
+        if (!sprite) errors.push_back({AssetDatabase::DisplayPath(path), "", error, {}});
+        return sprite;
     }
 };
 }  // namespace sf

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/StdCompat.h"
+
 namespace sf {
 
 std::string FormatArgument(long long value) { return std::to_string(value); }
@@ -13,7 +15,7 @@ std::string FormatArgument(double value) {
     // Whole numbers print without a decimal point; others in their shortest form as
     // a float, since the game's numbers are floats.
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    auto [end, ec] = stdcompat::FloatToChars(buf, buf + sizeof buf, static_cast<float>(value));
     if (ec != std::errc()) return std::to_string(value);
     return std::string(buf, end);
 }

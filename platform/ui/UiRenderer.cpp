@@ -19,8 +19,22 @@
 namespace sf::ui {
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The game's type (docs/ART.md): a heavy, friendly sans for everything, with DejaVu
+// merged in for the symbols it lacks (stars, hearts, arrows, check marks).
+constexpr const char* kRegularFont = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf";
+constexpr const char* kBoldFont = "/usr/share/fonts/opentype/mplus/Mplus1-Black.otf";
+constexpr const char* kSymbolFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSymbolBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+struct FontFile {
+    const char* path;
+    const char* package;
+};
+constexpr FontFile kFontFiles[] = {{kRegularFont, "fonts-mplus"}, {kBoldFont, "fonts-mplus"},
+                                   {kSymbolFont, "fonts-dejavu-core"}, {kSymbolBoldFont, "fonts-dejavu-core"}};
+// The share of a text's size its capitals fill: DejaVu Sans' proportion, which the
+// screens were laid out with. M+ keeps a taller line for its Japanese glyphs, so its
+// Latin letters would come out a fifth smaller at the same size without this.
+constexpr float kCapHeight = 0.626f;
 // Sizes baked into the atlas; a text is drawn from the nearest larger one, scaled down.
 constexpr float kFaceSizes[] = {24, 48, 96};
 constexpr int kShapeTextureSize = 256;
@@ -57,9 +71,10 @@ int Utf8Length(const char* s) {
 }  // namespace
 
 UiRenderer::UiRenderer(bool es) {
-    for (const char* file : {kRegularFont, kBoldFont})
-        if (!std::filesystem::is_regular_file(file))
-            throw std::runtime_error(std::string("interface: font ") + file + " is missing (package fonts-dejavu-core)");
+    for (const FontFile& f : kFontFiles)
+        if (!std::filesystem::is_regular_file(f.path))
+            throw std::runtime_error(std::string("interface: font ") + f.path + " is missing (package " + f.package +
+                                     "; scripts/install-deps.sh installs it)");
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
@@ -88,11 +103,26 @@ void UiRenderer::LoadFonts() {
         // Small faces gain from sub-pixel positions; large ones are scaled down anyway.
         cfg.OversampleH = size < 32 ? 2 : 1;
         cfg.OversampleV = 1;
-        Face face{size, io.Fonts->AddFontFromFileTTF(kRegularFont, size, &cfg, kGlyphRanges),
-                  io.Fonts->AddFontFromFileTTF(kBoldFont, size, &cfg, kGlyphRanges)};
-        if (!face.regular || !face.bold) throw std::runtime_error("interface: cannot load the DejaVu Sans fonts");
-        faces_.push_back(face);
+        ImFontConfig merge = cfg;
+        merge.MergeMode = true;  // adds only the glyphs the face before it lacks
+        auto load = [&](const char* file, const char* symbols) {
+            ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, &cfg, kGlyphRanges);
+            if (!font || !io.Fonts->AddFontFromFileTTF(symbols, size, &merge, kGlyphRanges))
+                throw std::runtime_error(std::string("interface: cannot load the font ") + file);
+            return font;
+        };
+        ImFont* regular = load(kRegularFont, kSymbolFont);
+        ImFont* bold = load(kBoldFont, kSymbolBoldFont);
+        faces_.push_back({size, regular, bold});
     }
+    io.Fonts->Build();
+    auto capScale = [](const ImFont* font) {
+        const ImFontGlyph* h = font->FindGlyphNoFallback('H');
+        float cap = h ? (h->Y1 - h->Y0) / font->FontSize : 0.f;
+        return cap > 0 ? kCapHeight / cap : 1.f;
+    };
+    regularScale_ = capScale(faces_.back().regular);
+    boldScale_ = capScale(faces_.back().bold);
 }
 
 ImFont* UiRenderer::FontFor(bool bold, float pixels) const {
@@ -116,6 +146,8 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.f / 60.f;
     height_ = float(height);
+    drawCalls_ = 0;
+    triangles_ = 0;
     ui.EnsureLayout();
     ImDrawList* dl = BeginPass();
     for (const UiElement& e : ui.elements()) {
@@ -133,13 +165,23 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
 
 ImDrawList* UiRenderer::BeginPass() {
     ImGui_ImplOpenGL3_NewFrame();
+    // The first frame has put the glyphs into a GL texture: the atlas's own copy of the
+    // pixels and the font files read for it (some 13 MB) are not needed any more.
+    if (!fontMemoryReleased_) {
+        ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
+        fontMemoryReleased_ = true;
+    }
     ImGui::NewFrame();
     return ImGui::GetBackgroundDrawList();
 }
 
 void UiRenderer::EndPass() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
+    triangles_ += data->TotalIdxCount / 3;
+    ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 // --- Images.
@@ -217,6 +259,7 @@ const Texture* UiRenderer::TextureFor(const Sprite& sprite) {
         case Sprite::Shape::Ring: made = std::make_unique<Texture>(ShapeTexture::Ring(n, n / 10.f)); break;
         case Sprite::Shape::Heart: made = std::make_unique<Texture>(ShapeTexture::Heart(n)); break;
         case Sprite::Shape::SoftCircle: made = std::make_unique<Texture>(ShapeTexture::SoftCircle(n)); break;
+        case Sprite::Shape::Warning: made = std::make_unique<Texture>(ShapeTexture::Warning(n)); break;
         case Sprite::Shape::Picture:
             try {
                 made = std::make_unique<Texture>(sf::Image::LoadPng(AssetDatabase::FullPath(sprite.path)));
@@ -261,25 +304,30 @@ void UiRenderer::DrawText(ImDrawList& dl, const UiElement& e, const Text& text) 
     Color c = text.DrawColor(e.alpha);
     float pixels = float(text.fontSize) * e.units.y;
     if (text.text.empty() || c.a <= 0 || pixels < 1) return;
-    ImFont* font = FontFor(text.fontStyle == FontStyle::Bold, pixels);
-    SplitLines(font, pixels, text.text, text.wrap ? e.rect.width : 0.f);
+    const bool bold = text.fontStyle == FontStyle::Bold;
+    // Lines are laid out at the text's size; the glyphs are drawn at their family's
+    // scale, their taller line centred on the laid-out one.
+    const float glyphs = pixels * GlyphScale(bold);
+    ImFont* font = FontFor(bold, glyphs);
+    SplitLines(font, glyphs, text.text, text.wrap ? e.rect.width : 0.f);
     float lineHeight = pixels * text.lineSpacing;
     float blockHeight = lineHeight * float(lines_.size() - 1) + pixels;
-    float top = height_ - e.rect.y - e.rect.height + (e.rect.height - blockHeight) * FractionFromTop(text.alignment);
+    float top = height_ - e.rect.y - e.rect.height + (e.rect.height - blockHeight) * FractionFromTop(text.alignment) -
+                (glyphs - pixels) * 0.5f;
     float outline = text.outlineWidth * e.units.y;
     Color oc = text.outlineColor;
     ImU32 outlineColor = Packed({oc.r, oc.g, oc.b, oc.a * e.alpha * text.tint().a});
     for (size_t i = 0; i < lines_.size(); ++i) {
         auto [begin, finish] = lines_[i];
-        float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, begin, finish).x;
+        float width = font->CalcTextSizeA(glyphs, FLT_MAX, 0, begin, finish).x;
         ImVec2 at(e.rect.x + (e.rect.width - width) * HorizontalFraction(text.alignment), top + lineHeight * float(i));
         if (outline > 0 && oc.a > 0)
             for (int k = 0; k < 8; ++k) {
                 float a = 3.14159265f * 0.25f * float(k);
                 ImVec2 shifted(at.x + outline * std::cos(a), at.y + outline * std::sin(a));
-                dl.AddText(font, pixels, shifted, outlineColor, begin, finish);
+                dl.AddText(font, glyphs, shifted, outlineColor, begin, finish);
             }
-        dl.AddText(font, pixels, at, Packed(c), begin, finish);
+        dl.AddText(font, glyphs, at, Packed(c), begin, finish);
     }
 }
 

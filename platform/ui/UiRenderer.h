@@ -43,6 +43,13 @@ public:
 
     // The font baked nearest above `pixels` (the largest when none is).
     ImFont* FontFor(bool bold, float pixels) const;
+    // What a text's size is multiplied by to draw its glyphs, so the family fills the
+    // share of a text's line with its capitals the screens were laid out for.
+    float GlyphScale(bool bold) const { return bold ? boldScale_ : regularScale_; }
+
+    // What the last Render drew (for frame statistics).
+    int drawCalls() const { return drawCalls_; }
+    long triangles() const { return triangles_; }
 
 private:
     struct Face {
@@ -61,8 +68,12 @@ private:
 
     ImGuiContext* context_ = nullptr;
     std::vector<Face> faces_;
+    float regularScale_ = 1, boldScale_ = 1;  // GlyphScale of the two styles
     std::map<std::string, std::unique_ptr<Texture>> textures_;  // by sprite path; null: unreadable
     float height_ = 0;  // of the frame being drawn, to turn y upside down for ImGui
+    int drawCalls_ = 0;
+    long triangles_ = 0;
+    bool fontMemoryReleased_ = false;
     std::vector<FillGeometry::Polygon> pieces_;
     std::vector<std::pair<const char*, const char*>> lines_;
 };

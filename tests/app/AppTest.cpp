@@ -124,7 +124,7 @@ TEST(FrameTimes, MedianPercentileAndMaximum) {
 TEST(Validate, TheGamesContentIsClean) {
     Engine engine;
     auto errors = app::ValidateContent();
-    for (auto& e : errors) ADD_FAILURE() << e;
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
 }
 
 }  // namespace

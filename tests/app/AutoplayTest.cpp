@@ -59,7 +59,7 @@ TEST(Autoplay, ReportHasTheFieldsToolsRead) {
     ASSERT_EQ(doc["attempts"].size(), 1u);
     const auto& r = doc["attempts"][0];
     for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health",
-                            "hitsTaken", "gameSeconds", "boss"})
+                            "hitsTaken", "gameSeconds", "boss", "residentKb", "objects"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["outcome"], "died");
     EXPECT_EQ(doc["frameMs"]["p99"], 0.9);
@@ -152,7 +152,7 @@ TEST(Autoplay, ReportCountsHitsBeforeTheRewardAndTheLevelsGameSeconds) {
         auto game = app::CreateGameEngine(go);
         ASSERT_TRUE(Scenes().LoadSceneNow("GameScene"));
         long endFrame = -1;
-        auto result = app::PlayAttempts(*game->engine, 1, {}, [&](long f) {
+        auto result = app::PlayAttempts(*game->engine, 1, {}, -1, {}, [&](long f) {
             if (f == 300)
                 for (int i = 0; i < c.hits; ++i) FindObjectOfType<GameManager>()->HitIn();
             if (endFrame < 0 && !game->engine->FindSystem<app::AutoplayBot>()->attempts().empty()) endFrame = f;

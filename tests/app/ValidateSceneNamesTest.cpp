@@ -23,14 +23,15 @@ TEST_P(ValidateBuildList, NamesWhatTheGameLoadsAndTheListLacks) {
     const MissingCase& c = GetParam();
     test::TempFolder root;
     std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/empty.json") << R"({"objects": []})";
+    std::ofstream(root / "scenes/empty.json") << R"({"objects": [{"name": "Nothing"}]})";
     std::string list;
     for (auto& [number, name] : c.scenes)
         list += (list.empty() ? "" : ", ") + std::string(R"({"number": )") + std::to_string(number) +
                 R"(, "name": ")" + name + R"(", "file": "scenes/empty.json"})";
     std::ofstream(root / "build.json") << R"({"scenes": [)" << list << "]}";
     AssetDatabase::SetRoot(root.Path().string());
-    const std::vector<std::string> errors = app::ValidateContent();
+    std::vector<std::string> errors;
+    for (const ContentError& e : app::ValidateContent()) errors.push_back(e.ToString());
     AssetDatabase::SetRoot(std::string(SLOWFIRE_SOURCE_DIR) + "/assets");
     AssetDatabase::ClearCache();
     ASSERT_EQ(errors.size(), 1u);

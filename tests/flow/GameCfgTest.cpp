@@ -1,5 +1,6 @@
 // The game configuration: defaults of a record made in code, and the asset that offers
 // its own record to the scene's container.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "flow/ConfigsInstaller.h"
@@ -43,16 +44,12 @@ TEST_F(ConfigsAsset, OffersItsOwnRecordWithTheEditedValues) {
     EXPECT_EQ(bound->_winCoefficients._killsCoefficient, 2);
 }
 
+// The asset itself does not load, so no scene starts with it.
 TEST_F(ConfigsAsset, RefusesACycleWithoutLevels) {
-    auto asset = AssetDatabase::LoadOrThrow<ConfigsInstaller>("configs/no_boss_cycle.json");
-    Container container;
-    try {
-        asset->InstallBindings(container);
-        FAIL() << "a boss cycle of 0 levels was accepted";
-    } catch (const ConfigurationError& e) {
-        EXPECT_STREQ(e.what(), "/gameSetting/bossLevelCount: expected a positive number of levels, got 0");
-    }
-    EXPECT_FALSE(container.IsBound<GameCfg>());
+    ContentErrors errors;
+    EXPECT_FALSE(AssetDatabase::Load<ConfigsInstaller>("configs/no_boss_cycle.json", errors));
+    EXPECT_THAT(ToLines(errors), ::testing::HasSubstr("assets/configs/no_boss_cycle.json: /gameSetting/bossLevelCount: "
+                                                      "expected a positive number of levels, got 0 [a boss cycle has levels]"));
 }
 
 // Every level's statistic holds the configuration's own coefficients, not a copy.

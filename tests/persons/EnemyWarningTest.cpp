@@ -6,6 +6,7 @@
 
 #include "persons/FaceController.h"
 #include "persons/ShotIndicator.h"
+#include "platform/graphics/Camera.h"
 
 namespace sf {
 namespace {
@@ -63,8 +64,10 @@ TEST_F(EnemyWarning, KillDuringTheWarningFiresNothing) {
     EXPECT_FALSE(indicator.Showed());
     EXPECT_TRUE(Shown(target, "DeadMask"));
     EXPECT_EQ(statistic().Kills, 1);
+    EXPECT_NE(Camera::main()->ShakeOffset(), Vec3(0)) << "a kill shakes the picture";
 
     RunGameTime(1);
+    EXPECT_EQ(Camera::main()->ShakeOffset(), Vec3(0)) << "and the shake is over";
     EXPECT_EQ(shots, 0);
     EXPECT_FALSE(confused) << "killed within 0.3 s: the confused face never shows";
     EXPECT_FALSE(Shown(target, "ConfusionMask"));

@@ -83,10 +83,14 @@ TEST(AnimationClip, MalformedClipsNameFileAndPath) {
                                        { "property": "alpha", "keys": [ { "time": 0, "value": 0 } ] } ] })",
          "/curves/1: a second curve"},
         {R"({ "length": 1, )", "invalid JSON"},
+        {R"({ "length": 1e400 })", "/length: invalid JSON: number overflow"},
+        {R"({ "length": 1, "curves": [ { "property": "alpha", "keys": [ { "time": 0, "value": 1e39 } ] } ] })",
+         "/curves/0/keys/0/value: expected a number"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(AnimationClip::FromText(c.json, "assets/animations/bad.clip.json", error)) << c.json;
+        ContentErrors errors;
+        EXPECT_FALSE(AnimationClip::FromText(c.json, "assets/animations/bad.clip.json", errors)) << c.json;
+        const std::string error = ToLines(errors);
         EXPECT_NE(error.find(std::string("assets/animations/bad.clip.json: ")), std::string::npos) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << "wanted \"" << c.error << "\" in: " << error;
     }
@@ -94,12 +98,13 @@ TEST(AnimationClip, MalformedClipsNameFileAndPath) {
 
 TEST(AnimationClip, LoadsFromTheAssetsFolderAndReportsTheFile) {
     test::FixtureAssets assets;
-    std::string error;
-    auto clip = AssetDatabase::Load<AnimationClip>("wave.clip.json", error);
-    ASSERT_TRUE(clip) << error;
+    ContentErrors errors;
+    auto clip = AssetDatabase::Load<AnimationClip>("wave.clip.json", errors);
+    ASSERT_TRUE(clip) << ToLines(errors);
     EXPECT_EQ(clip->name(), "wave");
     EXPECT_TRUE(clip->loop());
-    EXPECT_FALSE(AssetDatabase::Load<AnimationClip>("broken.clip.json", error));
+    EXPECT_FALSE(AssetDatabase::Load<AnimationClip>("broken.clip.json", errors));
+    const std::string error = ToLines(errors);
     EXPECT_NE(error.find("assets/broken.clip.json: /curves/0/keys/1/time: keys must come in increasing time"),
               std::string::npos)
         << error;

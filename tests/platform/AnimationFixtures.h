@@ -18,9 +18,9 @@
 namespace sf::test {
 
 inline std::shared_ptr<AnimationClip> MakeClip(const std::string& text, const std::string& file = "test.clip.json") {
-    std::string error;
-    auto clip = AnimationClip::FromText(text, file, error);
-    EXPECT_TRUE(clip) << error;
+    ContentErrors errors;
+    auto clip = AnimationClip::FromText(text, file, errors);
+    EXPECT_TRUE(clip) << ToLines(errors);
     return clip;
 }
 
@@ -35,15 +35,15 @@ inline std::shared_ptr<AnimationClip> HoldX(float x, float length = 1, bool loop
 // A controller whose states name clips in `clips` by key.
 inline std::shared_ptr<AnimatorController> MakeController(
     const std::string& text, const std::map<std::string, std::shared_ptr<AnimationClip>>& clips) {
-    std::string error;
-    auto c = AnimatorController::FromText(text, "test.controller.json", error,
-                                          [&](const std::string& path, std::string& e) {
+    ContentErrors errors;
+    auto c = AnimatorController::FromText(text, "test.controller.json", errors,
+                                          [&](const std::string& path, ContentErrors& e) {
                                               auto it = clips.find(path);
                                               if (it != clips.end()) return it->second;
-                                              e = "no such test clip";
+                                              e.push_back({path, "", "no such test clip", {}});
                                               return std::shared_ptr<AnimationClip>();
                                           });
-    EXPECT_TRUE(c) << error;
+    EXPECT_TRUE(c) << ToLines(errors);
     return c;
 }
 

@@ -366,13 +366,14 @@ TEST(AnimatorController, MalformedControllersNameFileAndPath) {
         {R"({ "states": [ { "name": "A" } ], "transition": [] })", "/transition: unknown member"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto noClips = [](const std::string&, std::string& e) {
-            e = "no such file";
+        ContentErrors errors;
+        auto noClips = [](const std::string& path, ContentErrors& e) {
+            e.push_back({path, "", "no such file", {}});
             return std::shared_ptr<AnimationClip>();
         };
-        EXPECT_FALSE(AnimatorController::FromText(c.json, "assets/animations/bad.controller.json", error, noClips))
+        EXPECT_FALSE(AnimatorController::FromText(c.json, "assets/animations/bad.controller.json", errors, noClips))
             << c.json;
+        const std::string error = ToLines(errors);
         EXPECT_NE(error.find("assets/animations/bad.controller.json: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << "wanted \"" << c.error << "\" in: " << error;
     }
@@ -380,10 +381,11 @@ TEST(AnimatorController, MalformedControllersNameFileAndPath) {
 
 TEST(AnimatorController, AStatesBrokenClipIsReportedWithBothFiles) {
     test::FixtureAssets assets;
-    std::string error;
-    EXPECT_FALSE(AssetDatabase::Load<AnimatorController>("broken.controller.json", error));
+    ContentErrors errors;
+    EXPECT_FALSE(AssetDatabase::Load<AnimatorController>("broken.controller.json", errors));
+    const std::string error = ToLines(errors);
     EXPECT_NE(error.find("assets/broken.controller.json: /states/0/clip: cannot load animation clip "
-                         "\"broken.clip.json\": assets/broken.clip.json: /curves/0/keys/1/time"),
+                         "\"broken.clip.json\"\nassets/broken.clip.json: /curves/0/keys/1/time"),
               std::string::npos)
         << error;
 }

@@ -16,9 +16,9 @@ TEST(AudioAssets, EverySoundLoadsAudiblyWithoutClipping) {
     for (const auto& entry : std::filesystem::directory_iterator(AssetDatabase::FullPath("sounds"))) {
         if (entry.path().extension() != ".json" && entry.path().extension() != ".wav") continue;
         const std::string path = "sounds/" + entry.path().filename().string();
-        std::string error;
-        auto clip = AssetDatabase::Load<AudioClip>(path, error);
-        ASSERT_TRUE(clip) << path << ": " << error;
+        ContentErrors errors;
+        auto clip = AssetDatabase::Load<AudioClip>(path, errors);
+        ASSERT_TRUE(clip) << ToLines(errors);
         EXPECT_GT(clip->Peak(), 0.1f) << path;
         EXPECT_LT(clip->Peak(), 0.99f) << path << " reaches full scale";
         EXPECT_LT(clip->Length(), 20.f) << path;

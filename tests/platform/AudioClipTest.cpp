@@ -88,12 +88,12 @@ TEST(AudioClip, DamagedWavFilesAreNamedErrors) {
         std::vector<uint8_t> bytes;
         const char* error;
     } cases[] = {
-        {shortData, "x.wav: truncated: the data chunk says 8 bytes but 5 remain"},
-        {std::vector<uint8_t>(good.begin(), good.begin() + 30), "x.wav: truncated in the fmt chunk"},
-        {Wav({.encoding = 3, .bits = 32}, Pcm16({0, 0})), "x.wav: unsupported WAV encoding 3 (only PCM)"},
-        {Wav({.bits = 24}, {0, 0, 0}), "x.wav: unsupported 24 bits per sample (only 8 or 16)"},
-        {{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "x.wav: not a WAV file (no RIFF header)"},
-        {std::vector<uint8_t>(good.begin(), good.begin() + 36), "x.wav: no data chunk"},
+        {shortData, "x.wav: /: truncated: the data chunk says 8 bytes but 5 remain"},
+        {std::vector<uint8_t>(good.begin(), good.begin() + 30), "x.wav: /: truncated in the fmt chunk"},
+        {Wav({.encoding = 3, .bits = 32}, Pcm16({0, 0})), "x.wav: /: unsupported WAV encoding 3 (only PCM)"},
+        {Wav({.bits = 24}, {0, 0, 0}), "x.wav: /: unsupported 24 bits per sample (only 8 or 16)"},
+        {{'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "x.wav: /: not a WAV file (no RIFF header)"},
+        {std::vector<uint8_t>(good.begin(), good.begin() + 36), "x.wav: /: no data chunk"},
     };
     for (const auto& c : cases) {
         try {
@@ -118,22 +118,23 @@ TEST(AudioClip, AssetLoaderReadsSoundsAndReportsTheirMistakes) {
     AudioClip::FromRecipeText("x", R"({"synth": "noise", "duration": 0.01})").SaveWav((dir / "sounds" / "n.wav").string());
     AssetDatabase::SetRoot(dir.Path().string());
 
-    std::string error;
-    auto ok = AssetDatabase::Load<AudioClip>("sounds/ok.json", error);
-    ASSERT_TRUE(ok) << error;
+    ContentErrors errors;
+    auto ok = AssetDatabase::Load<AudioClip>("sounds/ok.json", errors);
+    ASSERT_TRUE(ok) << ToLines(errors);
     EXPECT_NEAR(ok->Length(), 0.1f, 0.001f);
-    EXPECT_EQ(AssetDatabase::Load<AudioClip>("sounds/ok.json", error), ok) << "loaded once, shared";
-    EXPECT_TRUE(AssetDatabase::Load<AudioClip>("sounds/n.wav", error)) << error;
+    EXPECT_EQ(AssetDatabase::Load<AudioClip>("sounds/ok.json", errors), ok) << "loaded once, shared";
+    EXPECT_TRUE(AssetDatabase::Load<AudioClip>("sounds/n.wav", errors)) << ToLines(errors);
     try {
         AssetDatabase::LoadOrThrow<AudioClip>("sounds/bad.json");
         ADD_FAILURE() << "accepted a misspelt field";
     } catch (const ConfigurationError& e) {
         EXPECT_STREQ(e.what(), "assets/sounds/bad.json: /envelope/atack: unknown field");
     }
-    EXPECT_FALSE(AssetDatabase::Load<AudioClip>("sounds/missing.wav", error));
-    EXPECT_EQ(error, "cannot open the file");
-    EXPECT_FALSE(AssetDatabase::Load<AudioClip>("sounds/ok.txt", error));
-    EXPECT_THAT(error, ::testing::HasSubstr("not a sound"));
+    EXPECT_FALSE(AssetDatabase::Load<AudioClip>("sounds/missing.wav", errors));
+    EXPECT_EQ(ToLines(errors), "assets/sounds/missing.wav: /: no such file");
+    errors.clear();
+    EXPECT_FALSE(AssetDatabase::Load<AudioClip>("sounds/ok.txt", errors));
+    EXPECT_THAT(ToLines(errors), ::testing::HasSubstr("not a sound"));
     AssetDatabase::SetRoot(savedRoot);
 }
 

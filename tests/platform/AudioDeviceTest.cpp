@@ -75,6 +75,7 @@ TEST_F(Loopback, OneShotOutlivesPlayAndClipChangeButNotStop) {
     EXPECT_NEAR(peak, 0.25f, 0.03f) << "the one-shot plays at volume x scale";
     voice.Stop();
     EXPECT_FALSE(voice.IsPlaying());
+    Render(kRate / 100);  // the output limiter looks a few milliseconds ahead
     peak = 0;
     Render(kRate / 10);
     EXPECT_LT(peak, 0.01f);

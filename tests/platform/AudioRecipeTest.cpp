@@ -130,7 +130,8 @@ TEST(AudioRecipe, MistakesNameTheFileAndThePath) {
              "frequency": 1, "duration": 20, "delay": 20}]})", "/: too long: 40 s"},
         {R"({"synth": "tone", "frequency": 440, "duration": 1, "duty": 0.3})", "/duty: only for \"square\""},
         {R"([1, 2])", "/: expected an object, got array"},
-        {"{\n  \"synth\": ,\n}", ":2:12: invalid JSON"},
+        {"{\n  \"synth\": ,\n}", "/synth: invalid JSON: parse error at line 2, column 12"},
+        {R"({"synth": "tone", "frequency": 1e400, "duration": 1})", "/frequency: invalid JSON: number overflow"},
     };
     for (const auto& c : cases) {
         try {

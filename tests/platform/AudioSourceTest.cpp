@@ -60,9 +60,10 @@ TEST_F(AudioSourceScene, BrokenSoundIsAContentError) {
     std::vector<ContentError> errors;
     EXPECT_FALSE(Load(R"([{"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/nope.json"}]}])"_json,
                       errors));
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u) << "the field, then the sound's own mistake";
     EXPECT_EQ(errors[0].path, "/objects/0/components/0/clip");
     EXPECT_THAT(errors[0].message, ::testing::HasSubstr("cannot load sound \"sounds/nope.json\""));
+    EXPECT_EQ(errors[1].file, "assets/sounds/nope.json");
 }
 
 TEST_F(AudioSourceScene, FieldsWrittenWhilePlayingTakeEffectThatFrame) {

@@ -50,17 +50,21 @@ TEST_F(Content, EachMistakeNamesFileAndPath) {
          "assets/scenes/test.json: /objects/0/components/0/target: dangling reference: no object with id \"nobody\" in this file"},
         {R"({"objects":[{"id":"a"},{"id":"a"}]})", "assets/scenes/test.json: /objects/1/id: duplicate id \"a\""},
         {R"({"objects":[{"template":"templates/missing.json"}]})",
-         "assets/scenes/test.json: /objects/0/template: cannot load template \"templates/missing.json\": assets/templates/missing.json: /: no such file"},
+         "assets/scenes/test.json: /objects/0/template: cannot load template \"templates/missing.json\"\n"
+         "assets/templates/missing.json: /: no such file"},
         {R"({"objects":[{"template":"../secret.json"}]})",
-         "assets/scenes/test.json: /objects/0/template: cannot load template \"../secret.json\": asset path \"../secret.json\" must be relative to assets/ and stay inside it"},
+         "assets/scenes/test.json: /objects/0/template: cannot load template \"../secret.json\"\n"
+         "assets/../secret.json: /: an asset path must be relative to assets/ and stay inside it"},
         {R"({"objects":[{"id":"x"},{"components":[{"type":"Recorder","peer":{"ref":"x"}}]}]})",
          "assets/scenes/test.json: /objects/1/components/0/peer: reference \"x\": the object has no Recorder"},
         {R"({"objects":[{"layer":40}]})", "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
+        // 2^32 + 1 would wrap to layer 1 in a 32-bit int.
+        {R"({"objects":[{"layer":4294967297}]})", "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
     };
     for (const auto& c : cases) {
-        auto errors = Errors(json::parse(c.json));
-        ASSERT_EQ(errors.size(), 1u) << c.json;
-        EXPECT_EQ(errors[0], c.error);
+        std::string lines;
+        for (auto& e : Errors(json::parse(c.json))) lines += (lines.empty() ? "" : "\n") + e;
+        EXPECT_EQ(lines, c.error) << c.json;
     }
 }
 
@@ -71,8 +75,8 @@ TEST_F(Content, ReportsEveryErrorAtOnce) {
 
 TEST_F(Content, TemplateSelfInclusionIsAnError) {
     auto errors = Errors(json::parse(R"({"objects":[{"template":"templates/loop.json"}]})"));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("the template includes itself"), std::string::npos) << errors[0];
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "assets/templates/loop.json: /: the template includes itself");
 }
 
 TEST_F(Content, NestedTemplatesWithOverridesAndRewiredReferences) {

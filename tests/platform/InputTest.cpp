@@ -105,6 +105,35 @@ TEST_F(InputTest, ScriptedTapsHoldAndFollowEachOther) {
     }
 }
 
+// A script may put thousands of taps on one frame: each is its own finger, pressed
+// in that frame and lifted in the next, and the ids and slots they free are reused
+// lowest first.
+TEST_F(InputTest, TwentyThousandTapsOnOneFrameAreTwentyThousandFingers) {
+    constexpr int kTaps = 20000;
+    for (int i = 0; i < kTaps; ++i) input.script().AddTap(2, {float(i % 540), float(i / 540)});
+    input.script().AddTap(5, {7, 8});
+    engine.Step(2);
+    ASSERT_EQ(input.touchCount(), kTaps);
+    std::vector<bool> seen(kTaps, false);
+    for (const Touch& t : input.touches()) {
+        ASSERT_TRUE(t.fingerId >= 0 && t.fingerId < kTaps) << t.fingerId;
+        EXPECT_FALSE(seen[size_t(t.fingerId)]) << t.fingerId;
+        seen[size_t(t.fingerId)] = true;
+        EXPECT_EQ(t.phase, TouchPhase::Began);
+    }
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.script().heldCount(), size_t(kTaps));
+    engine.Step();
+    ASSERT_EQ(input.touchCount(), kTaps);
+    for (const Touch& t : input.touches()) EXPECT_EQ(t.phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    engine.Step(2);  // frame 5: the last tap alone
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(7, 8));
+    EXPECT_EQ(input.script().pendingCount(), 0u);
+}
+
 TEST_F(InputTest, BotTapGoesDownInTheNextFrame) {
     engine.Step(4);
     input.QueueTap({100, 200});
@@ -142,7 +171,7 @@ TEST_F(InputTest, ScriptFileEntriesAreCheckedAndNamed) {
     }
     ScriptedInput missing;
     EXPECT_FALSE(missing.LoadFile("/nonexistent/taps.json", error));
-    EXPECT_EQ(error, "/nonexistent/taps.json: cannot open the input script");
+    EXPECT_EQ(error, "/nonexistent/taps.json: /: no such file");
 }
 
 TEST_F(InputTest, FingersConvertFromNormalisedTopLeftToPixelsFromBottomLeft) {

@@ -22,6 +22,9 @@ std::vector<ShapeCase> Shapes() {
         {"sphere", MeshBuilder::Sphere(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
         {"capsule", MeshBuilder::Capsule(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
         {"cylinder", MeshBuilder::Cylinder(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        {"rounded box", MeshBuilder::RoundedBox(), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        {"ball-like rounded box", MeshBuilder::RoundedBox(0.5f), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        {"rounded cylinder", MeshBuilder::RoundedCylinder(), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
         {"plane", MeshBuilder::Plane(), {-5, 0, -5}, {5, 0, 5}, false},
         {"quad", MeshBuilder::Quad(), {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
     };
@@ -44,6 +47,20 @@ TEST(MeshBuilder, ShapesHaveTheirUnitSizes) {
         }
     }
     EXPECT_EQ(MeshBuilder::Box().triangleCount(), 12u);
+}
+
+// The rounded shapes must stay smooth: a normal that jumps between neighbouring
+// vertices at one position shows as a hard seam in banded light.
+TEST(MeshBuilder, RoundedShapesHaveOneNormalPerPosition) {
+    for (const MeshData& mesh : {MeshBuilder::RoundedBox(), MeshBuilder::RoundedBox(0.5f)}) {
+        std::map<Key, Vec3> normals;
+        for (const MeshVertex& v : mesh.vertices) {
+            auto [it, fresh] = normals.emplace(Quantise(v.position), v.normal);
+            if (fresh) continue;
+            ASSERT_GT(glm::dot(it->second, v.normal), 0.999f)
+                << "seam at " << v.position.x << ", " << v.position.y << ", " << v.position.z;
+        }
+    }
 }
 
 TEST(MeshBuilder, TrianglesFaceOutwardAlongTheirNormals) {

@@ -131,6 +131,24 @@ TEST_F(Queries, QueriesSeeTransformsMovedThisFrame) {
     EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "Wall") << "a rescaled box grows at once";
 }
 
+TEST_F(Queries, ReparentedColliderJoinsTheBodyAndFollowsIt) {
+    Rigidbody* carrier = BoxBody("Carrier", {0, 0, 20}, true);
+    BoxCollider* cargo = Box("Cargo", {0, 0, 5});
+    GameObject* limb = Object("Limb", {3, 0, 20}, 0, &carrier->transform());
+    limb->AddComponent<BoxCollider>();
+    engine.Step();
+    cargo->transform().SetParent(&carrier->transform());
+    engine.Step();  // re-parenting is taken up at the next step
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, cargo);
+    EXPECT_EQ(hit.rigidbody, carrier) << "the collider now moves with the body above it";
+    carrier->transform().SetPosition({0, 10, 20});
+    EXPECT_EQ(HitName({0, 10, 0}, {0, 0, 1}), "Cargo") << "and follows it at once";
+    EXPECT_EQ(HitName({3, 10, 0}, {0, 0, 1}), "Limb") << "a part on a child object too";
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "");
+}
+
 TEST_F(Queries, OverlapSphereFindsTouchingCollidersByMask) {
     Box("Touching", {1.4f, 0, 0});       // its face at 0.9
     Box("Apart", {-1.6f, 0, 0});         // its face at -1.1

@@ -285,6 +285,94 @@ TEST_F(PrefsStoreFile, UnusablePlaceGivesAMemoryStoreAndOneLogLine) {
     EXPECT_TRUE(DamagedCopies().empty());
 }
 
+// Groups nest and commit with the outermost; a group left by an exception takes its
+// writes back, and the outer groups' with them. Reads inside a group see its writes.
+TEST_F(PrefsStoreFile, TransactionsCommitWholeOrNotAtAll) {
+    auto store = PrefsStore::Open(path);
+    store->SetInt("TotalGameMoney", 8);
+    {
+        PrefsStore::Transaction win(*store);
+        store->SetInt("TotalGameMoney", 20);
+        {
+            PrefsStore::Transaction reward(*store);
+            store->SetInt("Player_Health", 3);
+        }
+        EXPECT_EQ(store->GetInt("TotalGameMoney"), 20);
+        EXPECT_EQ(PrefsStore::Open(path)->GetInt("Player_Health", -1), -1) << "not committed before the outer group ends";
+        store->SetInt("CurrentLevel", 1);
+    }
+    EXPECT_EQ(PrefsStore::Open(path)->All(),
+              (std::vector<std::pair<std::string, int>>{{"CurrentLevel", 1}, {"Player_Health", 3}, {"TotalGameMoney", 20}}));
+    try {
+        PrefsStore::Transaction win(*store);
+        store->SetInt("TotalGameMoney", 32);
+        {
+            PrefsStore::Transaction reward(*store);
+            store->DeleteKey("Player_Health");
+            throw std::runtime_error("the handler ends here");
+        }
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->GetInt("TotalGameMoney"), 20);
+    EXPECT_TRUE(store->HasKey("Player_Health"));
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST(PrefsStore, RangedReadsClampAndLogOncePerKey) {
+    Log::Clear();
+    auto store = PrefsStore::OpenInMemory();
+    store->SetInt("TotalGameMoney", -5);
+    store->SetInt("BossCounter", 2);
+    EXPECT_EQ(store->GetIntInRange("TotalGameMoney", 0, 0, INT_MAX), 0);
+    EXPECT_EQ(store->GetIntInRange("TotalGameMoney", 0, 0, INT_MAX), 0);
+    EXPECT_EQ(store->GetIntInRange("BossCounter", 0, 0, 1), 1);
+    EXPECT_EQ(store->GetIntInRange("Level", 7, 0, 3), 7) << "an absent key gives the default as it is";
+    EXPECT_EQ(store->GetInt("TotalGameMoney"), -5) << "reading changes nothing";
+    ASSERT_EQ(Log::Lines().size(), 2u);
+    EXPECT_EQ(Log::Lines()[0], "prefs: \"TotalGameMoney\" holds -5, outside 0..2147483647; reading it as 0");
+}
+
+// A folder the game may read but not write (a read-only copy of the saves) is named as
+// such, not as SQLite's "attempt to write a readonly database". Root may write
+// anywhere, so the child gives its rights up first.
+TEST_F(PrefsStoreFile, AFolderThatCannotBeWrittenIsNamed) {
+    const fs::path readOnly = folder / "read-only";
+    fs::create_directory(readOnly);
+    const std::string file = (readOnly / "prefs.sqlite").string();
+    PrefsStore::Open(file)->SetInt("TotalGameMoney", 8);
+    for (const char* companion : {"-wal", "-shm"}) fs::remove(file + companion);
+    fs::permissions(folder.Path(), fs::perms::all);
+    fs::permissions(file, fs::perms::all);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        Log::SetEcho(false);
+        std::string error;
+        auto store = PrefsStore::OpenNamed(file, error);
+        std::string said = store ? "opened" : error;
+        if (write(pipeEnds[1], said.data(), said.size()) != ssize_t(said.size())) _exit(2);
+        _exit(0);
+    }
+    ChildGuard guard{child};
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.pid = 0;
+    fs::permissions(readOnly, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said, "its folder " + readOnly.string() + " cannot be written (Permission denied)");
+}
+
 TEST(PrefsStore, GameStoreIsTheInstalledOneElseAStandIn) {
     auto installed = PrefsStore::OpenInMemory();
     SetPrefs(installed.get());

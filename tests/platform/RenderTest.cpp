@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -193,6 +194,80 @@ TEST_F(RenderTest, DepthOfFieldBlursWhatIsOutOfFocus) {
     };
     EXPECT_LE(edgeWidth(3.9f), 2) << "in focus the edge stays sharp";
     EXPECT_GE(edgeWidth(40.f), 5) << "out of focus the edge spreads";
+}
+
+TEST_F(RenderTest, GradientSkyRunsFromHorizonToTopAndStaysBehindMeshes) {
+    frame_.camera.position = {0, 1, 0};
+    frame_.sky = {true, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}};
+    frame_.sun.enabled = false;
+    frame_.meshes.push_back({kBoxMesh, Place({0, 1, 5}, Vec3(0.5f)), kRed});
+    struct Look {
+        float pitch;  // degrees, down is positive
+        int x, y;     // the pixel looked at
+        Rgba8 near;   // what it shows, within a few steps
+    };
+    // Looking up, the top of the picture is almost the top colour; looking level, the
+    // middle row is the horizon; looking down, the bottom is the ground.
+    const Look looks[] = {{-80, 90, 310, {10, 10, 255, 255}}, {0, 10, 160, {255, 255, 255, 255}},
+                          {80, 90, 10, {0, 255, 0, 255}}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.pitch);
+        frame_.camera.rotation = math::Euler({look.pitch, 0, 0});
+        Image image = Draw();
+        Rgba8 c = image.ScreenPixel(look.x, look.y);
+        EXPECT_NEAR(c.r, look.near.r, 40);
+        EXPECT_NEAR(c.g, look.near.g, 40);
+        EXPECT_NEAR(c.b, look.near.b, 40);
+    }
+    frame_.camera.rotation = math::Identity();
+    Rgba8 box = At(Draw(), {0, 1, 4.75f});
+    EXPECT_GT(box.r, 50);
+    EXPECT_LT(box.b, 40) << "the sky is drawn only where no mesh is";
+}
+
+TEST_F(RenderTest, ToonBandsStepTheSunlightAndRimLightsTheSilhouette) {
+    LookAtOrigin();
+    frame_.sun.direction = {1, 0, 0};  // grazing the sphere from the left
+    frame_.ambient = Color::Black();
+    frame_.meshes.push_back({kSphereMesh, Place({0, 0, 0}, Vec3(2)), Color::White()});
+    auto row = [&]() {
+        Image image = Draw();
+        std::vector<int> values;
+        // Above the equator, clear of the highlight the sun draws on it.
+        for (float x = -0.75f; x <= 0.f; x += 0.05f) values.push_back(At(image, {x, 0.5f, -1.f}).r);
+        return values;
+    };
+    frame_.toon.bands = 0;
+    std::vector<int> smooth = row();
+    frame_.toon.bands = 3;
+    std::vector<int> banded = row();
+    // Light levels that two or more samples share: a band edge may catch one sample
+    // half-way, a smooth fall-off catches nearly every sample at its own value.
+    auto levels = [](const std::vector<int>& v) {
+        size_t shared = 0;
+        std::vector<int> counted;
+        for (int value : v) {
+            auto near = [&](int other) { return std::abs(other - value) < 6; };
+            if (std::any_of(counted.begin(), counted.end(), near)) continue;
+            counted.push_back(value);
+            if (std::count_if(v.begin(), v.end(), near) >= 2) ++shared;
+        }
+        return std::pair(counted.size(), shared);
+    };
+    EXPECT_GT(levels(smooth).first, 8u) << "smooth light falls off gradually";
+    EXPECT_LE(levels(banded).first, 5u);
+    EXPECT_EQ(levels(banded).second, 3u) << "three flat levels";
+
+    // Rim on: the outline brightens; rim off: it is as dark as without light.
+    frame_.sun.enabled = false;
+    frame_.meshes[0].color = {0.2f, 0.2f, 0.2f, 1};
+    frame_.toon.rim = {1, 0, 0, 1};
+    auto edge = [&](float rim) {
+        frame_.meshes[0].rim = rim;
+        return At(Draw(), {0.97f, 0, -0.2f}).r;
+    };
+    EXPECT_LT(edge(0.f), 40);
+    EXPECT_GT(edge(1.f), 200);
 }
 
 TEST_F(RenderTest, DesktopCoreContextDrawsTheSamePicture) {

@@ -35,6 +35,36 @@ TEST_F(SceneGraph, HandlersRunInFrameOrder) {
     EXPECT_EQ(scene.Find("A"), nullptr);
 }
 
+// The frame loop lists a component only for the steps its type has; each kind still
+// gets its start before its first step.
+class StartOnly : public Component {
+    SF_COMPONENT(StartOnly)
+public:
+    void Start() override { Journal().push_back("StartOnly.Start"); }
+};
+class UpdateOnly : public Component {
+    SF_COMPONENT(UpdateOnly)
+public:
+    void Update() override { Journal().push_back("UpdateOnly.Update"); }
+};
+class LateOnly : public Component {
+    SF_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override { Journal().push_back("LateOnly.LateUpdate"); }
+};
+
+TEST_F(SceneGraph, EachStepRunsForComponentsThatHaveIt) {
+    GameObject* o = scene.CreateObject("A");
+    o->AddComponent<LateOnly>();
+    o->AddComponent<UpdateOnly>();
+    o->AddComponent<StartOnly>();
+    EXPECT_EQ(o->AddComponent<StartOnly>()->Phases(), unsigned(Component::StartPhase));
+    Journal().clear();
+    engine.Step(2);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"StartOnly.Start", "StartOnly.Start", "UpdateOnly.Update",
+                                                   "LateOnly.LateUpdate", "UpdateOnly.Update", "LateOnly.LateUpdate"}));
+}
+
 TEST_F(SceneGraph, InactiveObjectAwakensWhenFirstActivated) {
     GameObject* parent = scene.CreateObject("P");
     parent->SetActive(false);

@@ -83,7 +83,7 @@ TEST_F(SceneManagerTest, FailedLoadLogsEveryErrorAndKeepsTheScene) {
          {"assets/scenes/broken.json: /objects/0/components/0/type: unknown component \"NoSuchComponent\"",
           "assets/scenes/broken.json: /objects/1/colour: unknown field"}},
         {"Miswired",
-         {"assets/scenes/miswired.json: configuration error: installer ProbeInstaller on 'Installers': no ProbeBoss "
+         {"assets/scenes/miswired.json: /: configuration error: installer ProbeInstaller on 'Installers': no ProbeBoss "
           "in the scene"}},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,10 @@ TEST(ShapeTexture, ShapesCoverWhereTheyShould) {
         {"rounded box", ShapeTexture::RoundedBox(80, 40, 12),
          {{"centre", 40, 20, 255, 255}, {"corner", 0, 0, 0, 0}, {"left edge", 0, 20, 255, 255},
           {"top edge", 40, 0, 255, 255}, {"inside corner arc", 5, 5, 255, 255}}},
+        {"warning", ShapeTexture::Warning(64),
+         {{"apex", 32, 4, 1, 255}, {"left of the apex", 14, 8, 0, 0}, {"base corner region", 6, 56, 200, 255},
+          {"mark's bar", 32, 28, 0, 0}, {"beside the bar", 24, 40, 255, 255}, {"mark's dot", 32, 45, 0, 0}, {"between bar and dot", 32, 40, 255, 255},
+          {"below the base", 32, 63, 0, 0}}},
         {"soft circle", ShapeTexture::SoftCircle(64),
          {{"centre", 32, 32, 250, 255}, {"half way", 16, 32, 90, 170}, {"corner", 2, 2, 0, 0}}},
     };

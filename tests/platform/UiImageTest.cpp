@@ -110,8 +110,8 @@ TEST_F(UiSprite, NamesAndPicturesAreCheckedWhenContentLoads) {
         const char* error;
     };
     const Bad cases[] = {
-        {"hart", "/objects/0/components/0/sprite: cannot load sprite \"hart\": not a shape"},
-        {"missing.png", "cannot load sprite \"missing.png\": no such file"},
+        {"hart", "/objects/0/components/0/sprite: cannot load sprite \"hart\"\nassets/hart: /: not a shape"},
+        {"missing.png", "cannot load sprite \"missing.png\"\nassets/missing.png: /: no such file"},
         {"broken.png", "broken.png is not a readable picture"},
     };
     for (const Bad& c : cases) EXPECT_NE(LoadError(c.sprite).find(c.error), std::string::npos) << LoadError(c.sprite);

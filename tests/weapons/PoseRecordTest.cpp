@@ -60,7 +60,7 @@ TEST_F(PoseRecords, BrokenFileNamesThePath) {
     const auto doc = nlohmann::json::parse(R"({"Sets": [{"SetName": "Rest", "Elements": [{"XPosition": "far"}]}]})");
     EXPECT_FALSE(read.Load(doc, "poses.json", errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "poses.json: /Sets/0/Elements/0/XPosition: expected a number, got a string \"far\"");
+    EXPECT_EQ(errors[0].ToString(), "poses.json: /Sets/0/Elements/0/XPosition: expected a number within a float's range, got a string \"far\"");
     ASSERT_EQ(read.Sets.size(), 1u);
     EXPECT_EQ(read.Sets[0].SetName, "Kept") << "nothing half-read reaches the collection";
 }

@@ -1,0 +1,60 @@
+#include "ui/PopUpText.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "ui/UiManager.h"
+
+namespace sf {
+
+SF_REGISTER_COMPONENT(PopUpText)
+
+namespace {
+constexpr Color kPopUpGold{1.f, 0.82f, 0.29f, 1.f};  // the money colour of docs/ART.md
+constexpr float kPopInSeconds = 0.12f;
+constexpr float kPopInScale = 1.35f;
+constexpr float kFadeFrom = 0.6f;  // of the life: solid until then
+}  // namespace
+
+PopUpText* PopUpText::Show(GameObject& panel, const std::string& text) {
+    GameObject* o = CurrentScene().CreateObject("PopUp", &panel.transform());
+    auto* rect = o->AddComponent<ui::RectTransform>();
+    rect->anchoredPosition = {0, 260};
+    rect->sizeDelta = {900, 160};
+    auto* label = o->AddComponent<ui::Text>();
+    label->text = text;
+    label->fontSize = 96;
+    label->fontStyle = ui::FontStyle::Bold;
+    label->alignment = ui::TextAnchor::MiddleCenter;
+    label->color = kPopUpGold;
+    label->outlineColor = {0, 0, 0, 0.8f};
+    label->outlineWidth = 5;
+    label->raycastTarget = false;  // taps go through to the game
+    auto* popUp = o->AddComponent<PopUpText>();
+    popUp->rect_ = rect;
+    popUp->label_ = label;
+    popUp->start_ = rect->anchoredPosition;
+    return popUp;
+}
+
+PopUpText* PopUpText::ShowOverGame(const std::string& text) {
+    UiManager* ui = FindObjectOfType<UiManager>();
+    if (!ui || !ui->_gamePanel) return nullptr;
+    return Show(*ui->_gamePanel, text);
+}
+
+void PopUpText::Update() {
+    age_ += Time().unscaledDeltaTime;
+    const float t = std::clamp(age_ / std::max(lifetime, 1e-3f), 0.f, 1.f);
+    if (rect_) {
+        const float settle = std::clamp(age_ / kPopInSeconds, 0.f, 1.f);
+        const float scale = kPopInScale + (1.f - kPopInScale) * settle;
+        transform().SetLocalScale({scale, scale, 1});
+        const float eased = 1.f - (1.f - t) * (1.f - t);
+        rect_->anchoredPosition = start_ + Vec2(0, rise * eased);
+    }
+    if (label_) label_->color.a = t < kFadeFrom ? 1.f : 1.f - (t - kFadeFrom) / (1.f - kFadeFrom);
+    if (age_ >= lifetime) Destroy(&gameObject());
+}
+
+}  // namespace sf
