@@ -30,8 +30,12 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_MOMENT = "e1+20"
 BOSS_MOMENT = "e2+30"
-# Levels whose first slow motion does not show them best.
+# Levels whose default moment falls in the blur of the next slow motion.
 MOMENTS = {
+    "level2": "e2+20",
+    "level7": "e2+20",
+    "level10": "e1+6",
+    "level14": "e1+6",
 }
 
 
