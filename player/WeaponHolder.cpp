@@ -18,6 +18,49 @@ const int kWeaponAnimationNum = Animator::StringToHash("WeaponAnimationNum");
 
 void WeaponHolder::Awake() {
     if (!_playerAnim) FindPlayerAnim();
+    auto rest = [](const Transform* t) {
+        return t ? RestPose{t->localPosition(), t->localRotation(), t->localScale()} : RestPose{};
+    };
+    _handRest = rest(supportHand.get());
+    _sleeveRest = rest(supportSleeve.get());
+}
+
+// After the animation: the hands' pose for this frame is final, so the grip is too.
+void WeaponHolder::LateUpdate() {
+    const Transform* grip = _weapon ? _weapon->transform().Find(kSupportGripName) : nullptr;
+    if (grip && supportHand)
+        PlaceSupportHand(*grip);
+    else if (_gripping)
+        ReleaseSupportHand();
+}
+
+void WeaponHolder::PlaceSupportHand(const Transform& grip) {
+    _gripping = true;
+    supportHand->SetPosition(grip.position());
+    if (!supportSleeve || !supportSleeve->parent()) return;
+    // The sleeve is a unit mesh scaled along z around its middle: keep its authored
+    // back end (the elbow) and let its front end meet the hand.
+    Transform& sleeve = *supportSleeve;
+    const Vec3 back = _sleeveRest.position - _sleeveRest.rotation * Vec3(0, 0, _sleeveRest.scale.z * 0.5f);
+    const Vec3 hand = sleeve.parent()->InverseTransformPoint(grip.position());
+    const Vec3 reach = hand - back;
+    const float length = glm::length(reach);
+    if (length < 1e-4f) return;
+    sleeve.SetLocalPosition(back + reach * 0.5f);
+    sleeve.SetLocalRotation(math::LookRotation(reach / length));
+    sleeve.SetLocalScale({_sleeveRest.scale.x, _sleeveRest.scale.y, length});
+}
+
+void WeaponHolder::ReleaseSupportHand() {
+    _gripping = false;
+    auto restore = [](Transform* t, const RestPose& pose) {
+        if (!t) return;
+        t->SetLocalPosition(pose.position);
+        t->SetLocalRotation(pose.rotation);
+        t->SetLocalScale(pose.scale);
+    };
+    restore(supportHand.get(), _handRest);
+    restore(supportSleeve.get(), _sleeveRest);
 }
 
 void WeaponHolder::FindPlayerAnim() {

@@ -10,6 +10,11 @@
 // Only the weapon in the slot is the player's: the slot marks it so that it alone
 // keeps the stored ammunition count. A spent magazine leaves the weapon in hand
 // until a tap throws it; each new level arms the chosen weapon afresh.
+//
+// Two-handed look: a weapon may carry a "SupportGrip" child where the other hand
+// belongs. While such a weapon is in the slot, `supportHand` sits on that grip after
+// the animation has posed the arms, and `supportSleeve` reaches from its own back end
+// to the hand; with empty hands both go back to their authored pose.
 #include <vector>
 
 #include "platform/Assets.h"
@@ -26,10 +31,14 @@ public:
     static constexpr int kNoWeapon = 100;  // `_armedWeapon` after a throw
 
     std::vector<Asset<Template>> weaponTemplates;
+    Ref<Transform> supportHand;    // optional: the hand put on the weapon's grip
+    Ref<Transform> supportSleeve;  // optional: the sleeve stretched to that hand
 
     template <class V>
     void Visit(V& v) {
         v("weaponTemplates", weaponTemplates);
+        v("supportHand", supportHand);
+        v("supportSleeve", supportSleeve);
         v("_playerAnim", _playerAnim);
     }
 
@@ -53,9 +62,22 @@ public:
     int ArmedWeapon() const { return _armedWeapon; }
 
     void Awake() override;
+    void LateUpdate() override;
+
+    static constexpr const char* kSupportGripName = "SupportGrip";
 
 private:
     void FindPlayerAnim();
+    void PlaceSupportHand(const Transform& grip);
+    void ReleaseSupportHand();
+
+    struct RestPose {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+    RestPose _handRest, _sleeveRest;
+    bool _gripping = false;
 
     Ref<Animator> _playerAnim;
     Ref<BaseWeapon> _weapon;

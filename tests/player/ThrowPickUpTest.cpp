@@ -91,5 +91,34 @@ TEST_P(PickUp, TapOnAWeaponLyingInTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Hands, PickUp, ::testing::Values(PickUpCase{true, true}, PickUpCase{false, false}));
 
+class SupportHand : public EmptyHands, public ::testing::WithParamInterface<int> {};
+
+// Every weapon is held in both hands: the left hand sits on the weapon's grip and the
+// left sleeve reaches it, frame after frame; once the weapon is thrown, hand and
+// sleeve go back to their own pose.
+TEST_P(SupportHand, LeftHandHoldsTheGripUntilTheWeaponIsThrown) {
+    Open("player/enemy_ahead.json");
+    ASSERT_TRUE(Holder().supportHand && Holder().supportSleeve) << "the player's arms name no left hand and sleeve";
+    Transform& hand = *Holder().supportHand;
+    Transform& sleeve = *Holder().supportSleeve;
+    EXPECT_EQ(hand.gameObject().name, "HandLeft");
+    const Vec3 restHand = hand.localPosition();
+    const Vec3 restSleeveScale = sleeve.localScale();
+    Holder().ArmForLevel(GetParam());
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.Step();
+        const Transform* grip = Holder().Weapon()->transform().Find(WeaponHolder::kSupportGripName);
+        ASSERT_NE(grip, nullptr) << "weapon " << GetParam() << " has no grip for the left hand";
+        EXPECT_LT(glm::length(hand.position() - grip->position()), 1e-4f) << "frame " << frame;
+        const Vec3 sleeveFront = sleeve.localPosition() + sleeve.localRotation() * Vec3(0, 0, sleeve.localScale().z * 0.5f);
+        EXPECT_LT(glm::length(sleeveFront - hand.localPosition()), 1e-3f) << "frame " << frame;
+    }
+    Holder().ThrowWeapon({0, 60, 80});
+    engine.Step();
+    EXPECT_LT(glm::length(hand.localPosition() - restHand), 1e-5f);
+    EXPECT_LT(glm::length(sleeve.localScale() - restSleeveScale), 1e-5f);
+}
+INSTANTIATE_TEST_SUITE_P(Weapons, SupportHand, ::testing::Values(0, 1, 2, 3));
+
 }  // namespace
 }  // namespace sf
