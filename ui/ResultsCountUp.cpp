@@ -28,8 +28,6 @@ Vec2 OffsetIn(const Component& panel, const Component& widget) {
 
 void ResultsCountUp::Play(WinScreen& screen, const LevelStatistic& levelStc, int totalGameMoney) {
     Finish();
-    rows_.clear();
-    purse_.clear();
     const std::pair<Ref<StatCell>*, long long> rows[] = {
         {&screen._kills, levelStc.TotalKillsMoney()},
         {&screen._headShots, levelStc.TotalHeadShotsMoney()},
@@ -68,6 +66,9 @@ void ResultsCountUp::Show(Counter& counter, float u) {
 void ResultsCountUp::Finish() {
     for (auto& c : rows_) Show(c, 1);
     for (auto& c : purse_) Show(c, 1);
+    // Written once: the texts are the screen's again (its next opening writes them anew).
+    rows_.clear();
+    purse_.clear();
     running_ = false;
     for (FlyingPiece* piece : GetComponentsInChildren<FlyingPiece>(true)) Destroy(&piece->gameObject());
 }
@@ -89,7 +90,11 @@ void ResultsCountUp::Update() {
     if (!coinsLaunched_) LaunchCoins();
     const float purse = std::clamp((age_ - rowsSeconds) / std::max(purseSeconds, 1e-3f), 0.f, 1.f);
     for (auto& c : purse_) Show(c, purse);
-    if (purse >= 1.f) running_ = false;
+    if (purse >= 1.f) {
+        running_ = false;
+        rows_.clear();  // ended on the screen's texts: they are its own again
+        purse_.clear();
+    }
 }
 
 }  // namespace sf
