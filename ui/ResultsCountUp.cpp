@@ -13,16 +13,23 @@ namespace sf {
 SF_REGISTER_COMPONENT(ResultsCountUp)
 
 namespace {
+constexpr float kRightWordsInset = 30;  // canvas units
+
 float EaseOut(float u) { return 1.f - (1.f - u) * (1.f - u); }
 
-// The middle of `widget` in canvas units from the middle of `panel`, as last laid out.
-Vec2 OffsetIn(const Component& panel, const Component& widget) {
+// Where the words of `widget` stand, in canvas units from the middle of `panel`, as
+// last laid out: the middle of its rect, or near the right end for right-aligned words.
+Vec2 OffsetIn(const Component& panel, const Component& widget, ui::TextAnchor alignment) {
     auto* p = panel.GetComponent<ui::RectTransform>();
     auto* w = widget.GetComponent<ui::RectTransform>();
     if (!p || !w) return {0, 0};
     const Vec2 units = p->unitScale();
     if (units.x <= 0 || units.y <= 0) return {0, 0};
-    return (w->screenRect().center() - p->screenRect().center()) / units;
+    Vec2 at = w->screenRect().center();
+    const bool right = alignment == ui::TextAnchor::UpperRight || alignment == ui::TextAnchor::MiddleRight ||
+                       alignment == ui::TextAnchor::LowerRight;
+    if (right) at.x = w->screenRect().max().x - kRightWordsInset * units.x;
+    return (at - p->screenRect().center()) / units;
 }
 }  // namespace
 
@@ -76,9 +83,16 @@ void ResultsCountUp::Finish() {
 void ResultsCountUp::LaunchCoins() {
     coinsLaunched_ = true;
     if (coins <= 0 || purse_.empty() || !from_) return;
-    const Vec2 from = OffsetIn(*this, *from_);
-    const Vec2 to = OffsetIn(*this, *purse_.front().text);
-    FlyingPiece::LaunchCoins(gameObject(), from, to, coins);
+    // From the rows that earned something (the level's total when none did) to the
+    // purse's number, which stands at the right of its rect.
+    std::vector<Vec2> starts;
+    for (const Counter& c : rows_)
+        if (c.to > 0 && c.text != from_.get()) starts.push_back(OffsetIn(*this, *c.text, c.text->alignment));
+    if (starts.empty()) starts.push_back(OffsetIn(*this, *from_, from_->alignment));
+    const ui::Text& purse = *purse_.front().text;
+    const Vec2 to = OffsetIn(*this, purse, purse.alignment);
+    const int per = std::max(1, coins / static_cast<int>(starts.size()));
+    for (const Vec2& from : starts) FlyingPiece::LaunchCoins(gameObject(), from, to, per);
 }
 
 void ResultsCountUp::Update() {
