@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/ui/TextFormat.h"
+#include "ui/ResultsCountUp.h"
 
 namespace sf {
 
@@ -32,10 +33,12 @@ void WinScreen::SetWinCoefficient() {
 void WinScreen::Open(const LevelStatistic& levelStatistic, int totalGameMoney) {
     SetUiNumbers(levelStatistic, totalGameMoney);
     gameObject().SetActive(true);
+    if (auto* countUp = GetComponent<ResultsCountUp>()) countUp->Play(*this, levelStatistic, totalGameMoney);
     AudioDevice::Current().DuckBus(AudioBus::Music, kResultsMusicLevel, kDuckSeconds);
 }
 
 void WinScreen::Close() {
+    if (auto* countUp = GetComponent<ResultsCountUp>()) countUp->Finish();
     gameObject().SetActive(false);
     AudioDevice::Current().DuckBus(AudioBus::Music, 1.f, kDuckSeconds);
 }

@@ -33,7 +33,8 @@ public:
     // them ("x10").
     void Init(const WinCoefficients& winCoefficients);
     void SetWinCoefficient();
-    // Writes every number, then shows the screen.
+    // Writes every number, then shows the screen (a ResultsCountUp beside it counts up
+    // to those numbers).
     void Open(const LevelStatistic& levelStatistic, int totalGameMoney);
     // Hides the screen at once, with no closing animation.
     void Close();

@@ -166,6 +166,7 @@ TEST_F(GameManagerTest, WinningPaysTheLevelsMoneyAndTheScreenShowsIt) {
     EXPECT_EQ(gm->TotalGameMoney(), 156);
     EXPECT_FALSE(Active("GamePanel"));
     ASSERT_TRUE(Active("WinScreen"));
+    StepSeconds(1.5f);  // the count-up's end
     const std::pair<const char*, const char*> texts[] = {
         {"Kills/Count", "5"},       {"Kills/Coefficient", "x2"},       {"Kills/Money/Result", "10"},
         {"HeadShots/Count", "2"},   {"HeadShots/Coefficient", "x10"},  {"HeadShots/Money/Result", "20"},

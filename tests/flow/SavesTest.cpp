@@ -117,6 +117,7 @@ TEST_F(SavesTest, ThePurseStopsAtTheIntegersEnd) {
     SetLevelCounters();
     gm->WinLevel();
     EXPECT_EQ(store->GetInt("TotalGameMoney"), INT_MAX);
+    StepSeconds(1.5f);  // the count-up's end
     EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), std::to_string(INT_MAX));
 }
 

@@ -2,6 +2,9 @@
 // category, the level's total and the purse.
 #include "ui/WinScreen.h"
 
+#include "ui/FlyingPiece.h"
+#include "ui/ResultsCountUp.h"
+
 #include "HubFixture.h"
 
 namespace sf {
@@ -36,6 +39,7 @@ TEST_F(WinScreenTest, ShowsEachCategoryTheLevelTotalAndThePurse) {
         statistic.CalculateLevelMoney();
         Screen().Open(statistic, c.purse);
         EXPECT_TRUE(Screen().gameObject().activeSelf());
+        StepSeconds(1.5f);  // the count-up's end
         EXPECT_EQ(Row("Kills"), c.killsRow);
         EXPECT_EQ(Row("HeadShots"), c.headShotsRow);
         EXPECT_EQ(Row("ObjectsDestroyed"), c.propsRow);
@@ -57,7 +61,65 @@ TEST_F(WinScreenTest, AnEditedCoefficientIsShownAndPaid) {
     statistic.HostageSaved = 2;
     statistic.CalculateLevelMoney();
     Screen().Open(statistic, 50);
+    StepSeconds(1.5f);  // the count-up's end
     EXPECT_EQ(Row("HostageSaved"), "2 x25 50");
+}
+
+// The money rises from 0, the purse from what it held, the purse only after the rows;
+// every text ends exactly where the screen put it, and the confetti and coins are gone
+// soon after, slow motion under the screen or not.
+TEST_F(WinScreenTest, CountsUpToTheFinalNumbersThenTheCelebrationIsGone) {
+    Open();
+    LevelStatistic statistic(cfg._winCoefficients);
+    statistic.Kills = 50;
+    statistic.HeadShots = 20;
+    statistic.CalculateLevelMoney();  // 100 + 200 = 300
+    Time().timeScale = 0.05f;
+    Screen().Open(statistic, 1300);
+    auto pieces = [&] { return Screen().GetComponentsInChildren<FlyingPiece>(true).size(); };
+    EXPECT_GT(pieces(), 0u) << "confetti on the win";
+    EXPECT_EQ(TextAt("WinScreen/TotalLevelMoney/Value"), "0");
+    EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1000");
+
+    StepSeconds(0.4f);
+    const int levelPart = std::stoi(TextAt("WinScreen/TotalLevelMoney/Value"));
+    EXPECT_GT(levelPart, 0);
+    EXPECT_LT(levelPart, 300);
+    EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1000") << "the purse waits for the rows";
+
+    StepSeconds(0.7f);
+    const int pursePart = std::stoi(TextAt("WinScreen/TotalGameMoney/Value"));
+    EXPECT_GT(pursePart, 1000);
+    EXPECT_LT(pursePart, 1300);
+    bool coinFlies = false;
+    for (FlyingPiece* piece : Screen().GetComponentsInChildren<FlyingPiece>(true))
+        coinFlies = coinFlies || piece->gameObject().name == "Coin";
+    EXPECT_TRUE(coinFlies) << "coins fly to the purse while it rises";
+
+    StepSeconds(1.f);
+    auto& countUp = Screen().gameObject().RequireComponent<ResultsCountUp>();
+    EXPECT_FALSE(countUp.Running());
+    EXPECT_EQ(Row("Kills"), "50 x2 100");
+    EXPECT_EQ(Row("HeadShots"), "20 x10 200");
+    EXPECT_EQ(TextAt("WinScreen/TotalLevelMoney/Value"), "300");
+    EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1300");
+    EXPECT_EQ(pieces(), 0u) << "coins and confetti remove themselves";
+}
+
+// Leaving the screen part-way (the Next button) leaves the final texts behind and
+// nothing flying.
+TEST_F(WinScreenTest, ClosingPartWayEndsTheCountAndTheCelebration) {
+    Open();
+    LevelStatistic statistic(cfg._winCoefficients);
+    statistic.Kills = 7;
+    statistic.CalculateLevelMoney();
+    Screen().Open(statistic, 14);
+    StepSeconds(0.3f);
+    Screen().Close();
+    engine.Step();
+    EXPECT_EQ(Row("Kills"), "7 x2 14");
+    EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "14");
+    EXPECT_TRUE(Screen().GetComponentsInChildren<FlyingPiece>(true).empty());
 }
 
 }  // namespace
