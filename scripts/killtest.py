@@ -78,7 +78,7 @@ class Chain:
         hook = self.rng.random() < 0.4
         if hook:
             env["SLOWFIRE_STOP_AT_WRITE"] = f"{self.rng.choice(EVENT_KEYS)}:{self.rng.randint(1, 3)}"
-        cmd = [self.args.slowfire, "--autoplay", "--levels", str(self.args.levels), "--seed", str(seed),
+        cmd = [self.args.slowfire, "--autoplay", "--bot", "perfect", "--levels", str(self.args.levels), "--seed", str(seed),
                "--prefs", self.prefs, "--report", self.report]
         proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         killed_by_us = False

@@ -19,9 +19,9 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 start=$(date +%s)
-"$asan_bin" --autoplay --levels "$levels" --seed 1 --report "$out/asan.json" >"$out/asan.out" 2>"$out/asan.err" &
+"$asan_bin" --autoplay --bot perfect --levels "$levels" --seed 1 --report "$out/asan.json" >"$out/asan.out" 2>"$out/asan.err" &
 asan_pid=$!
-"$release_bin" --autoplay --levels "$levels" --seed 1 --report "$out/release.json" >"$out/release.out" 2>"$out/release.err" &
+"$release_bin" --autoplay --bot perfect --levels "$levels" --seed 1 --report "$out/release.json" >"$out/release.out" 2>"$out/release.err" &
 release_pid=$!
 asan_rc=0; wait "$asan_pid" || asan_rc=$?
 release_rc=0; wait "$release_pid" || release_rc=$?
