@@ -39,6 +39,17 @@ def default_binary():
     return max(found, key=os.path.getmtime) if found else None
 
 
+def run_bot(cmd, report):
+    """Runs one bot command; its report, or a dict with "error" and the command."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
+    try:
+        with open(report) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {"error": "exit %d: %s" % (run.returncode, run.stderr.strip()[-300:]), "cmd": " ".join(cmd)}
+
+
 def play(binary, assets, level, seed, bot, reaction_ms, aim_error_px, folder):
     """One first try at `level`; the attempt's record, or a dict with "error"."""
     report = os.path.join(folder, "%s-%d-%d.json" % (bot, level, seed))
@@ -46,13 +57,9 @@ def play(binary, assets, level, seed, bot, reaction_ms, aim_error_px, folder):
            "--seed", str(seed), "--report", report, "--assets", assets]
     if bot == "human":
         cmd += ["--reaction-ms", str(reaction_ms), "--aim-error-px", str(aim_error_px)]
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
-    try:
-        with open(report) as f:
-            doc = json.load(f)
-    except (OSError, ValueError):
-        return {"error": "exit %d: %s" % (run.returncode, run.stderr.strip()[-300:]), "cmd": " ".join(cmd)}
+    doc = run_bot(cmd, report)
+    if "error" in doc:
+        return doc
     if not doc["attempts"]:
         return {"error": "the attempt did not end in time", "cmd": " ".join(cmd)}
     attempt = dict(doc["attempts"][0])
@@ -67,13 +74,9 @@ def playthrough(binary, assets, count, seed, folder):
     report = os.path.join(folder, "playthrough-%d.json" % seed)
     cmd = [binary, "--autoplay", "--bot", "perfect", "--levels", str(count), "--seed", str(seed),
            "--report", report, "--assets", assets]
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
-    try:
-        with open(report) as f:
-            doc = json.load(f)
-    except (OSError, ValueError):
-        return {"error": "exit %d: %s" % (run.returncode, run.stderr.strip()[-300:]), "cmd": " ".join(cmd)}
+    doc = run_bot(cmd, report)
+    if "error" in doc:
+        return doc
     return {"attempts": doc["attempts"], "handlerErrors": doc.get("handlerErrors", 0), "cmd": " ".join(cmd)}
 
 
