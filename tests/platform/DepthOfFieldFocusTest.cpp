@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "RenderFixtures.h"
 #include "platform/Engine.h"
 #include "platform/Screen.h"
 #include "platform/graphics/Camera.h"
@@ -21,14 +22,8 @@ namespace {
 class DepthOfFieldFocus : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GraphicsSettings settings;
-        settings.width = 180;
-        settings.height = 320;
-        settings.visible = false;
-        settings.vsync = false;
         try {
-            context_ = std::make_unique<GraphicsContext>(settings);
+            context_ = test::OpenOffscreenContext({}, 180, 320);
             renderer_ = std::make_unique<Renderer>();
         } catch (const std::exception& e) {
             FAIL() << "cannot render offscreen here: " << e.what();

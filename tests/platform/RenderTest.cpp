@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "RenderFixtures.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ShapeTexture.h"
@@ -30,16 +31,10 @@ protected:
     void SetUp() override { Open({}); }
 
     void Open(GraphicsSettings settings, int width = 180, int height = 320) {
-        // Before SDL starts: no display is needed, and none is used by accident.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         renderer_.reset();
         context_.reset();
-        settings.width = width;
-        settings.height = height;
-        settings.visible = false;
-        settings.vsync = false;
         try {
-            context_ = std::make_unique<GraphicsContext>(settings);
+            context_ = test::OpenOffscreenContext(settings, width, height);
             renderer_ = std::make_unique<Renderer>();
         } catch (const std::exception& e) {
             FAIL() << "cannot render offscreen here: " << e.what();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "RenderFixtures.h"
 #include "UiFixtures.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
@@ -89,12 +90,9 @@ class UiRender : public test::UiScene {
 protected:
     void SetUp() override {
         UiScene::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GraphicsSettings settings;
-        settings.visible = false;
-        settings.vsync = false;
         try {
-            context_ = std::make_unique<GraphicsContext>(settings);
+            const GraphicsSettings defaults;
+            context_ = test::OpenOffscreenContext(defaults, defaults.width, defaults.height);
             renderer_ = std::make_unique<ui::UiRenderer>(context_->isEs());
         } catch (const std::exception& e) {
             FAIL() << "cannot render offscreen here: " << e.what();
