@@ -67,10 +67,7 @@ void BuildLevels(const GameCfg& cfg) {
 
 // Every scene the game's code loads, by name or by number, must be in the build list:
 // a missing one would only show when a player reached that door.
-void CheckLoadedScenesAreBuilt(ContentErrors& out) {
-    BuildList builds;
-    ContentErrors errors;
-    if (!builds.Load(BuildList::kDefaultPath, errors)) return;  // CheckScenes reports why
+void CheckLoadedScenesAreBuilt(const BuildList& builds, ContentErrors& out) {
     const std::string file = AssetDatabase::DisplayPath(BuildList::kDefaultPath);
     for (const char* name : SceneNames::LoadedScenes)
         if (!builds.FindByName(name))
@@ -88,6 +85,7 @@ void CheckLoadedScenesAreBuilt(ContentErrors& out) {
 void CheckScenes(ContentErrors& out) {
     BuildList builds;
     if (!builds.Load(BuildList::kDefaultPath, out)) return;
+    CheckLoadedScenesAreBuilt(builds, out);
     for (const BuildScene& s : builds.scenes()) {
         Scene inert(false);
         Container container;
@@ -120,7 +118,6 @@ ContentErrors ValidateContent() {
     ContentErrors found;
     AssetDatabase::ClearCache();
     CheckScenes(found);
-    CheckLoadedScenesAreBuilt(found);
     CheckFolders(found);
     AssetDatabase::ClearCache();
     // A broken template shows once however many files include it.
