@@ -123,6 +123,11 @@ void AutoplayBot::Follow(GameManager* gm) {
     ++moment_.frame;
     ++moment_.slowMotionFrame;
     ++moment_.endFrame;
+    ++moment_.resultFrame;
+    if (gm->LevelEnded() && !moment_.ended) {
+        moment_.ended = true;
+        moment_.resultFrame = 0;
+    }
     const bool slow = InSlowMotion();
     if (slow && !wasSlow_) {
         ++moment_.slowMotions;
@@ -442,6 +447,7 @@ BotStyle BotStyleFrom(const Options& o) {
 
 bool ShotDue(const ShotMoment& shot, const BotMoment& m) {
     if (m.level != shot.level || m.attempt != 1) return false;
+    if (shot.result) return m.ended && m.resultFrame == shot.after;
     if (shot.slowMotion > 0 && shot.slowMotionEnd) return m.slowMotionEnds == shot.slowMotion && m.endFrame == shot.after;
     if (shot.slowMotion > 0) return m.slowMotions == shot.slowMotion && m.slowMotionFrame == shot.after;
     return m.frame == shot.frame;

@@ -51,6 +51,8 @@ struct BotMoment {
     int slowMotionFrame = 0;  // frames since the last one began
     int slowMotionEnds = 0;   // slow motions ended in it
     int endFrame = 0;         // frames since the last one ended
+    bool ended = false;       // the level is won, lost or died
+    int resultFrame = 0;      // frames since it ended
 };
 
 struct AttemptRecord {

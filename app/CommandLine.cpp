@@ -28,7 +28,7 @@ bool ParseFloat(const std::string& text, double min, double max, double& out) {
     return true;
 }
 
-// "L:F", "L:sN", "L:sN+K", "L:eN" or "L:eN+K", separated by commas.
+// "L:F", "L:sN", "L:sN+K", "L:eN", "L:eN+K", "L:r" or "L:r+K", separated by commas.
 bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
     std::vector<ShotMoment> shots;
     size_t start = 0;
@@ -43,7 +43,13 @@ bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
         if (!ParseInt(item.substr(0, colon), 0, 100000, v)) return false;
         m.level = int(v);
         std::string when = item.substr(colon + 1);
-        if (!when.empty() && (when[0] == 's' || when[0] == 'e')) {
+        if (when == "r" || when.rfind("r+", 0) == 0) {
+            m.result = true;
+            if (when.size() > 1) {
+                if (!ParseInt(when.substr(2), 0, 100000, v)) return false;
+                m.after = int(v);
+            }
+        } else if (!when.empty() && (when[0] == 's' || when[0] == 'e')) {
             m.slowMotionEnd = when[0] == 'e';
             const size_t plus = when.find('+');
             if (!ParseInt(when.substr(1, plus == std::string::npos ? std::string::npos : plus - 1), 1, 100000, v))
@@ -171,7 +177,8 @@ const std::vector<OptionRow>& Table() {
         {"--start-level", "I", "start at level list index I (0 = the first), as a player who got there", kRuns,
          Integer(&Options::startLevel, 0, 100000)},
         {"--shots-at", "L:F,L:sN+K", "autoplay with --screenshot: pictures at level L, frame F, K frames into its "
-         "N-th slow motion (sN+K) or past its end (eN+K); {level} and {shot} in FILE name them", kAutoplay,
+         "N-th slow motion (sN+K), past its end (eN+K) or past the level's end (r+K); {level} and {shot} in FILE "
+         "name them", kAutoplay,
          ReadShots},
         {"--validate", nullptr, "check every content file and exit (0 clean, 2 errors)", kValidate,
          Flag(&Options::validate), RunMode::Validate},

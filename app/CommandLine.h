@@ -20,12 +20,14 @@ enum class RunMode { Window, Screenshot, Headless, Autoplay, Validate };
 // A picture taken during a bot run, in the first attempt at level `level` (list
 // index): at frame `frame` after the level is built, or, when `slowMotion` is set,
 // `after` frames into the level's `slowMotion`-th slow motion (1 = the first), or
-// `after` frames past its end when `slowMotionEnd` is set.
+// `after` frames past its end when `slowMotionEnd` is set, or `after` frames past the
+// level's end (won, lost or died: the result screens) when `result` is set.
 struct ShotMoment {
     int level = 0;
     int frame = 0;
     int slowMotion = 0;
     bool slowMotionEnd = false;
+    bool result = false;
     int after = 0;
 };
 

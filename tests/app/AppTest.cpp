@@ -46,6 +46,8 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
         {{"--autoplay", "--aim-error-px", "-1"}, false, "--aim-error-px: bad value \"-1\""},
         {{"--autoplay", "--shots-at", "2:s"}, false, "--shots-at: bad value \"2:s\""},
         {{"--autoplay", "--shots-at", "2:s1"}, false, "--shots-at needs --screenshot"},
+        {{"--autoplay", "--shots-at", "2:r+"}, false, "--shots-at: bad value \"2:r+\""},
+        {{"--autoplay", "--shots-at", "2:r2"}, false, "--shots-at: bad value \"2:r2\""},
         {{"--autoplay", "--screenshot", "a.png", "--report", "r.json"}, false,
          "--report is written by a headless bot run, not with --screenshot"},
         {{"--autoplay", "--screenshot", "a.png", "--shots-at", "0:40,2:s1"}, false,
@@ -72,6 +74,10 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
     EXPECT_EQ(o.shotsAt[1].slowMotion, 2);
     EXPECT_EQ(o.shotsAt[1].after, 15);
     EXPECT_EQ(app::ShotFileName("docs/{level}-{shot}.png", o.shotsAt[1], 1), "docs/3-2.png");
+    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--screenshot", "{shot}.png", "--shots-at", "1:r,1:r+30"}, o, error));
+    ASSERT_EQ(o.shotsAt.size(), 2u);
+    EXPECT_TRUE(o.shotsAt[0].result && o.shotsAt[1].result);
+    EXPECT_EQ(o.shotsAt[1].after, 30);
 }
 
 class Headless : public ::testing::Test {

@@ -152,10 +152,15 @@ TEST(Autoplay, ReportCountsHitsBeforeTheRewardAndTheLevelsGameSeconds) {
         auto game = app::CreateGameEngine(go);
         ASSERT_TRUE(Scenes().LoadSceneNow("GameScene"));
         long endFrame = -1;
+        long resultMoment = -1;  // the frame a picture at "0:r" would be taken
+        app::ShotMoment atResult;
+        atResult.result = true;
         auto result = app::PlayAttempts(*game->engine, 1, {}, -1, {}, [&](long f) {
             if (f == 300)
                 for (int i = 0; i < c.hits; ++i) FindObjectOfType<GameManager>()->HitIn();
-            if (endFrame < 0 && !game->engine->FindSystem<app::AutoplayBot>()->attempts().empty()) endFrame = f;
+            auto* bot = game->engine->FindSystem<app::AutoplayBot>();
+            if (resultMoment < 0 && app::ShotDue(atResult, bot->moment())) resultMoment = f;
+            if (endFrame < 0 && !bot->attempts().empty()) endFrame = f;
         });
         ASSERT_EQ(result.attempts.size(), 1u);
         const auto& a = result.attempts[0];
@@ -165,8 +170,12 @@ TEST(Autoplay, ReportCountsHitsBeforeTheRewardAndTheLevelsGameSeconds) {
         // Frames are 1/60 s; slow motion runs game time at 0.15 of that.
         EXPECT_LE(a.gameSeconds, (endFrame + 1) / 60.0) << c.outcome;
         EXPECT_GE(a.gameSeconds, 0.15 * (endFrame + 1) / 60.0) << c.outcome;
+        EXPECT_GE(resultMoment, 0) << c.outcome;
+        EXPECT_LE(resultMoment, endFrame) << "the level ends before its result screen shows";
         if (c.hits == 3) {
             EXPECT_LE(a.gameSeconds, 301 / 60.0) << "it ends at the fatal hit";
+            EXPECT_GE(resultMoment, 300);
+            EXPECT_LE(resultMoment, 302) << "the result moment is the fatal hit, not the died screen";
         }
         auto doc = nlohmann::json::parse(app::AutoplayReportJson(result.attempts, result.frames, 0, 1));
         EXPECT_EQ(doc["attempts"][0]["hitsTaken"], c.hits);
