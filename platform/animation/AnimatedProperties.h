@@ -28,6 +28,10 @@ public:
     virtual ~IAnimatedAlpha() = default;
     // 0 transparent .. 1 opaque.
     virtual void SetAnimatedAlpha(float alpha) = 0;
+    // True for a component that fades a whole branch (a canvas group). An alpha curve
+    // on an object that has one drives that alone, so a backdrop image beside it keeps
+    // its own see-through colour while the screen fades in and out.
+    virtual bool FadesBranch() const { return false; }
 };
 
 }  // namespace sf

@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationBindings.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -51,6 +53,10 @@ void AnimationBindings::ResolveSlot(Slot& slot, const AnimationClip& clip) {
         if (auto* sink = dynamic_cast<IAnimatedColor*>(c.get())) slot.colors.push_back({c.get(), sink});
         if (auto* sink = dynamic_cast<IAnimatedAlpha*>(c.get())) slot.alphas.push_back({c.get(), sink});
     }
+    auto& alphas = slot.alphas;
+    if (std::any_of(alphas.begin(), alphas.end(), [](const auto& r) { return r.sink->FadesBranch(); }))
+        alphas.erase(std::remove_if(alphas.begin(), alphas.end(), [](const auto& r) { return !r.sink->FadesBranch(); }),
+                     alphas.end());
     bool color = slot.property == CurveProperty::Color;
     slot.usable = color ? !slot.colors.empty() : !slot.alphas.empty();
     if (!slot.usable)

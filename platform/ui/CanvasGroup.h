@@ -23,6 +23,7 @@ public:
     }
 
     void SetAnimatedAlpha(float a) override { alpha = a; }
+    bool FadesBranch() const override { return true; }
 };
 
 }  // namespace sf::ui

@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace sf {
 namespace {
@@ -154,6 +156,21 @@ TEST_F(LegacyPlayer, PlaysItsDefaultClipWhenActivatedAndStopsAtTheEnd) {
     EXPECT_NEAR(panel->transform().localPosition().y, -10, 1e-4) << "a finished clip holds its last pose";
     EXPECT_NEAR(probe->alpha, 0, 1e-6);
     EXPECT_NE(engine.FindSystem<AnimationSystem>(), nullptr) << "the first player adds the system";
+}
+
+TEST_F(LegacyPlayer, AnAlphaCurveFadesTheCanvasGroupAndLeavesTheBackdropsOwnAlpha) {
+    Animation* player = MakePlayer(true);
+    auto* group = panel->AddComponent<ui::CanvasGroup>();
+    auto* backdrop = panel->AddComponent<ui::Image>();
+    backdrop->color = {0.05f, 0.05f, 0.08f, 0.42f};
+    player->clip = Asset<AnimationClip>(MakeClip(kClose));
+    player->gameObject().SetActive(true);
+    engine.Step(15);
+    EXPECT_NEAR(group->alpha, 0.5, 1e-3);
+    engine.Step(16);
+    EXPECT_NEAR(group->alpha, 0, 1e-6);
+    EXPECT_FLOAT_EQ(backdrop->color.a, 0.42f) << "the group fades; the see-through backdrop stays see-through";
+    EXPECT_EQ(probe->alpha, -1) << "nor does any other alpha beside the group take the curve";
 }
 
 TEST_F(LegacyPlayer, PlaysNamedClipsFromTheBeginning) {
