@@ -35,6 +35,7 @@ MOMENTS = {
     "level2": "e2+20",
     "level7": "e2+20",
     "level10": "e1+6",
+    "level12": "e1+10",
     "level14": "e1+6",
 }
 
