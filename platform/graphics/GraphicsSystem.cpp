@@ -56,18 +56,22 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     f.camera.viewportSize = {float(Screen().width), float(Screen().height)};
     f.sky = {};
     f.toon = {};
-    for (RenderSettings* s : settings_) {
-        f.background = s->background;
-        f.ambient = s->ambient;
-        f.fog = {s->fog, s->fogColor, s->fogStart, s->fogEnd};
-        f.sky = {s->gradientSky, s->skyTop, s->skyHorizon, s->skyGround};
-        f.toon = {s->toonBands, s->fillLight, s->rimColor};
-        break;
+    const RenderSettings* look = nullptr;
+    for (const RenderSettings* s : settings_)
+        if (!look || s->priority > look->priority) look = s;
+    if (look) {
+        f.background = look->background;
+        f.ambient = look->ambient;
+        f.fog = {look->fog, look->fogColor, look->fogStart, look->fogEnd};
+        f.sky = {look->gradientSky, look->skyTop, look->skyHorizon, look->skyGround};
+        f.toon = {look->toonBands, look->fillLight, look->rimColor};
     }
+    const Light* named = look ? look->sun.get() : nullptr;
+    if (named && (!named->isActiveAndEnabled() || named->type != LightType::Directional)) named = nullptr;
     f.sun.enabled = false;
-    for (Light* l : lights_) {
+    for (const Light* l : lights_) {
         if (l->type == LightType::Directional) {
-            if (f.sun.enabled) continue;
+            if (f.sun.enabled || (named && l != named)) continue;
             f.sun.enabled = true;
             f.sun.direction = l->transform().forward();
             f.sun.color = l->color;

@@ -3,6 +3,7 @@
 // its active flag for the slow-motion blur and names what must stay sharp.
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/graphics/Light.h"
 
 namespace sf {
 
@@ -42,10 +43,15 @@ private:
 
 // Scene-wide look: sky, ambient light, fog, and the toon lighting (light bands, the
 // cool fill, the rim colour). The defaults are the plain look: a flat background
-// colour, smooth light, no fill.
+// colour, smooth light, no fill. Of several, the highest `priority` is drawn (the first
+// enabled among equals), so a level that brings its own look, priority 1, replaces the
+// scene's while it stands. `sun` names the directional light that lights the look;
+// without it the first directional light in the scene does.
 class RenderSettings : public Component {
     SF_COMPONENT(RenderSettings)
 public:
+    int priority = 0;
+    Ref<Light> sun;
     Color background{0.55f, 0.7f, 0.85f, 1.f};
     Color ambient{0.35f, 0.38f, 0.45f, 1.f};
     bool fog = false;
@@ -62,6 +68,8 @@ public:
     Color rimColor{1.f, 0.95f, 0.85f, 1.f};
     template <class V>
     void Visit(V& v) {
+        v("priority", priority);
+        v("sun", sun);
         v("background", background);
         v("ambient", ambient);
         v("fog", fog);

@@ -5,8 +5,10 @@
 #include "platform/Template.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/GraphicsSystem.h"
+#include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/PostProcessVolume.h"
 
 namespace sf {
 namespace {
@@ -80,6 +82,41 @@ TEST(FrameBuilding, ListsEnabledRenderersOnly) {
     RenderFrame f;
     Graphics().BuildFrame(f);
     EXPECT_EQ(f.meshes.size(), 1u);
+}
+
+// A level may bring its own sky and sun (a night level): they replace the scene's while
+// the level stands, and the scene's return when it goes. The game builds its first
+// level before the scene's own look is enabled, so the level's is enabled first here.
+TEST(FrameBuilding, ALevelsOwnLookAndSunReplaceTheScenesWhileItStands) {
+    Engine engine;
+    GameObject* level = engine.scene().CreateObject("Level");
+    auto* moon = level->AddComponent<Light>();
+    moon->type = LightType::Directional;
+    moon->intensity = 0.4f;
+    auto* night = level->AddComponent<RenderSettings>();
+    night->priority = 1;
+    night->skyTop = Color(0.05f, 0.02f, 0.12f, 1);
+    night->sun = moon;
+    level->AddComponent<Light>()->type = LightType::Point;
+    GameObject* scene = engine.scene().CreateObject("Look");
+    scene->AddComponent<RenderSettings>()->skyTop = Color(0.2f, 0.5f, 0.9f, 1);
+    auto* sun = scene->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->intensity = 1.1f;
+    RenderFrame f;
+    Graphics().BuildFrame(f);
+    EXPECT_EQ(f.sky.top, Color(0.05f, 0.02f, 0.12f, 1));
+    EXPECT_FLOAT_EQ(f.sun.intensity, 0.4f);
+    EXPECT_EQ(f.pointLights.size(), 1u);
+    night->sun = sun;
+    Graphics().BuildFrame(f);
+    EXPECT_FLOAT_EQ(f.sun.intensity, 1.1f) << "the named sun, not the first directional light";
+    engine.scene().Destroy(level);
+    engine.Step(1);
+    Graphics().BuildFrame(f);
+    EXPECT_EQ(f.sky.top, Color(0.2f, 0.5f, 0.9f, 1));
+    EXPECT_FLOAT_EQ(f.sun.intensity, 1.1f);
+    EXPECT_TRUE(f.pointLights.empty());
 }
 
 }  // namespace
