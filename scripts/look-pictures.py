@@ -39,6 +39,7 @@ LOOK_COMMITS = [
     ("1eabdb9", "rounded people and props, the left hand on two-handed weapons"),
     ("a7c5a1b", "hub level bar, counting results, see-through died and lose screens"),
     ("acf3d49", "dusk sky on the consent, start and weapon menu screens"),
+    ("9f8bb74", "skies of their own for the dusk, night, haze and overcast levels"),
 ]
 
 # The game's font files, and the DejaVu files the "before" half reads in their place.
@@ -146,6 +147,7 @@ def main():
                        "--shots-at", "%d:%s" % (i, when)]))
     for name, what, run in SCREENS:
         shots.append(("screen-%s.png" % name, what, run))
+    listed = list(shots)  # the index page lists them all, also when --only makes a few
     if args.only:
         wanted = set(args.only.split(","))
         shots = [s for s in shots if os.path.splitext(s[0])[0].split("-", 1)[-1] in wanted]
@@ -185,14 +187,18 @@ def main():
              ("The left half reads DejaVu Sans, the type before the look, in place of M+ 1." if old_type else
               "Both halves show the M+ 1 type: the font swap for the left half was not allowed on this machine."),
              "Made by `python3 scripts/look-pictures.py --bin build/slowfire`.", "",
+             "Level moments are those of docs/levels/: `eN+K` is K frames after the level's N-th slow",
+             "motion ends, `sN+K` K frames into it. Both halves run the same program, so a mend in code",
+             "shows on both sides: the died and lose screens' backdrop was authored at 82 % before the",
+             "look, and both halves draw it as authored (before the screen clip was mended, the game drew",
+             "it opaque).", "",
              "| picture | moment |", "|---|---|"]
-    for file, what, _ in shots:
+    for file, what, _ in listed:
         lines.append("| [%s](%s) | %s |" % (os.path.splitext(file)[0], file, what))
     lines.append("")
-    if not args.only:
-        with open(os.path.join(args.out, "README.md"), "w") as f:
-            f.write("\n".join(lines))
-        print("wrote " + os.path.join(args.out, "README.md"))
+    with open(os.path.join(args.out, "README.md"), "w") as f:
+        f.write("\n".join(lines))
+    print("wrote " + os.path.join(args.out, "README.md"))
     for cmd, err in failed:
         print("failed: %s\n  %s" % (cmd, err), file=sys.stderr)
     return 1 if failed else 0
