@@ -12,8 +12,8 @@ namespace sf {
 class MeshBuilder {
 public:
     static MeshData Box();
-    static MeshData Sphere(int segments = 24, int rings = 12);
-    static MeshData Capsule(int segments = 24, int ringsPerCap = 6);
+    static MeshData Sphere(int segments = 20, int rings = 10);
+    static MeshData Capsule(int segments = 20, int ringsPerCap = 4);
     static MeshData Cylinder(int segments = 24);
     // `bevel`: radius of the rounded edges, in the unit box's units (0 < bevel <= 0.5).
     static MeshData RoundedBox(float bevel = 0.12f, int stepsPerEdge = 2);
