@@ -117,6 +117,15 @@ TEST(FrameBuilding, ALevelsOwnLookAndSunReplaceTheScenesWhileItStands) {
     EXPECT_EQ(f.sky.top, Color(0.2f, 0.5f, 0.9f, 1));
     EXPECT_FLOAT_EQ(f.sun.intensity, 1.1f);
     EXPECT_TRUE(f.pointLights.empty());
+
+    // The next level is built after the scene's look: its own look wins all the same.
+    GameObject* next = engine.scene().CreateObject("Level");
+    auto* dusk = next->AddComponent<RenderSettings>();
+    dusk->priority = 1;
+    dusk->skyTop = Color(0.9f, 0.5f, 0.3f, 1);
+    Graphics().BuildFrame(f);
+    EXPECT_EQ(f.sky.top, Color(0.9f, 0.5f, 0.3f, 1));
+    EXPECT_FLOAT_EQ(f.sun.intensity, 1.1f) << "naming no sun, it is lit by the scene's";
 }
 
 }  // namespace
