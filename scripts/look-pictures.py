@@ -22,13 +22,14 @@ Needs ImageMagick (`montage`: apt-get install imagemagick) to join the halves.
 
 import argparse
 import concurrent.futures
-import importlib.util
 import json
 import os
+import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
+import types
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -77,10 +78,9 @@ SCREENS = [
 
 
 def load_level_pictures():
-    spec = importlib.util.spec_from_file_location("level_pictures", os.path.join(ROOT, "scripts", "level-pictures.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The level list, moments and picture names of scripts/level-pictures.py (its file
+    name has a dash, so it is read as a script, not imported)."""
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "scripts", "level-pictures.py")))
 
 
 def make_before_assets(out):

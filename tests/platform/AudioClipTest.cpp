@@ -13,7 +13,7 @@
 namespace sf {
 namespace {
 
-struct WavSpec {
+struct WavFormat {
     int encoding = 1;
     int channels = 1;
     int rate = 8000;
@@ -30,7 +30,7 @@ void U16(std::vector<uint8_t>& b, uint16_t v) {
 void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
 
 // A WAV file with an extra chunk before the data, as editors write them.
-std::vector<uint8_t> Wav(const WavSpec& f, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> Wav(const WavFormat& f, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> b;
     Tag(b, "RIFF");
     U32(b, uint32_t(4 + 24 + 12 + 8 + data.size()));
