@@ -70,10 +70,24 @@ def picture_name(index, name):
     return "%02d-%s.png" % (index + 1, name)
 
 
+def level_moments(names, cycle, chosen=None):
+    """The moment of each level's picture: `chosen` (from --moment), then MOMENTS, else the
+    boss moment for the last level of each cycle of the boss bar and the default for the rest."""
+    moments = dict(MOMENTS, **(chosen or {}))
+    for i, name in enumerate(names):
+        moments.setdefault(name, BOSS_MOMENT if (i + 1) % cycle == 0 else DEFAULT_MOMENT)
+    return moments
+
+
+def bot_run(index, moment):
+    """The options of the perfect bot's run that photographs level `index` at `moment`."""
+    return ["--autoplay", "--bot", "perfect", "--start-level", str(index), "--seed", "1",
+            "--shots-at", "%d:%s" % (index, moment)]
+
+
 def shoot(binary, assets, out, index, name, moment, size):
     path = os.path.join(out, picture_name(index, name))
-    cmd = [binary, "--autoplay", "--bot", "perfect", "--start-level", str(index), "--seed", "1",
-           "--assets", assets, "--size", size, "--screenshot", path, "--shots-at", "%d:%s" % (index, moment)]
+    cmd = [binary, "--assets", assets, "--size", size, "--screenshot", path] + bot_run(index, moment)
     # The software renderer would take every core; six pictures at a time share them.
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="2")
     run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env, text=True)
@@ -93,15 +107,14 @@ def main():
     args = ap.parse_args()
     if not args.bin or not os.access(args.bin, os.X_OK):
         sys.exit("level-pictures.py: no slowfire program; build it and pass --bin build/slowfire")
-    moments = dict(MOMENTS)
+    chosen = {}
     for item in args.moment:
         name, _, when = item.partition("=")
         if not when:
             sys.exit("level-pictures.py: --moment wants NAME=WHEN, not %r" % item)
-        moments[name] = when
+        chosen[name] = when
     names, cycle = level_list(args.assets)
-    for i, name in enumerate(names):
-        moments.setdefault(name, BOSS_MOMENT if (i + 1) % cycle == 0 else DEFAULT_MOMENT)
+    moments = level_moments(names, cycle, chosen)
     indices = [int(x) for x in args.only.split(",")] if args.only else list(range(len(names)))
     os.makedirs(args.out, exist_ok=True)
 

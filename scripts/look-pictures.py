@@ -140,11 +140,9 @@ def main():
     assets = os.path.join(ROOT, "assets")
     names, cycle = lp.level_list(assets)
     shots = []  # (file name, what, run arguments)
+    moments = lp.level_moments(names, cycle)
     for i, name in enumerate(names):
-        when = lp.MOMENTS.get(name, lp.BOSS_MOMENT if (i + 1) % cycle == 0 else lp.DEFAULT_MOMENT)
-        shots.append((lp.picture_name(i, name), "%s at %s" % (name, when),
-                      ["--autoplay", "--bot", "perfect", "--start-level", str(i), "--seed", "1",
-                       "--shots-at", "%d:%s" % (i, when)]))
+        shots.append((lp.picture_name(i, name), "%s at %s" % (name, moments[name]), lp.bot_run(i, moments[name])))
     for name, what, run in SCREENS:
         shots.append(("screen-%s.png" % name, what, run))
     listed = list(shots)  # the index page lists them all, also when --only makes a few
