@@ -49,6 +49,14 @@ FONT_SWAP = [
     ("/usr/share/fonts/opentype/mplus/Mplus1-Black.otf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
 ]
 
+def load_level_pictures():
+    """The level list, moments and picture names of scripts/level-pictures.py (its file
+    name has a dash, so it is read as a script, not imported)."""
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "scripts", "level-pictures.py")))
+
+
+LP = load_level_pictures()
+
 PAUSE_TAP = [{"frame": 200, "x": 487, "y": 908}]  # the hub's pause button (origin bottom left)
 
 # Screens: name, what it shows, and the run that takes it. "{prefs}" is a fresh save
@@ -63,24 +71,18 @@ SCREENS = [
     ("weapon_menu", "weapon menu with every weapon unlocked",
      ["--scene", "WeaponSelector", "--start-level", "15", "--frames", "60", "--prefs", "{prefs}"]),
     ("results", "level complete, 2.5 s after the win of level 1 (the count-up done)",
-     ["--autoplay", "--bot", "perfect", "--start-level", "0", "--seed", "1", "--shots-at", "0:r+150"]),
+     LP.bot_run(0, "r+150")),
     ("results_counting", "level complete while the rows count up, 0.9 s after the win",
-     ["--autoplay", "--bot", "perfect", "--start-level", "0", "--seed", "1", "--shots-at", "0:r+55"]),
+     LP.bot_run(0, "r+55")),
     ("died", "you died: a careless player (aim error 300 px) falls on level 1, 0.65 s after the fatal hit",
      ["--autoplay", "--aim-error-px", "300", "--start-level", "0", "--seed", "1", "--shots-at", "0:r+40"]),
     ("lose", "hostage hit: a careless player (aim error 40 px) hits the visitor in level 7's garage",
      ["--autoplay", "--aim-error-px", "40", "--start-level", "7", "--seed", "3", "--shots-at", "7:r+40"]),
     ("hostage", "a hostage beside a gunman in level 11's market (second slow motion)",
-     ["--autoplay", "--bot", "perfect", "--start-level", "12", "--seed", "1", "--shots-at", "12:s2+30"]),
+     LP.bot_run(12, "s2+30")),
     ("head_shot", "the head-shot pop-up in level 4",
-     ["--autoplay", "--bot", "perfect", "--start-level", "3", "--seed", "1", "--shots-at", "3:e1+12"]),
+     LP.bot_run(3, "e1+12")),
 ]
-
-
-def load_level_pictures():
-    """The level list, moments and picture names of scripts/level-pictures.py (its file
-    name has a dash, so it is read as a script, not imported)."""
-    return types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "scripts", "level-pictures.py")))
 
 
 def make_before_assets(out):
@@ -125,7 +127,7 @@ def join(before, after, out):
 
 
 def main():
-    lp = load_level_pictures()
+    lp = LP
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default=lp.default_binary(), help="the slowfire program (default: the newest build*/slowfire)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "look", "pairs"))
