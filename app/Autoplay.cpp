@@ -12,13 +12,15 @@
 #include "app/FrameTimeHistogram.h"
 #include "app/GameEngine.h"
 #include "app/GameSession.h"
+#include "core/GameCfg.h"
+#include "core/GameConstants.h"
+#include "core/SceneNames.h"
 #include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
-#include "flow/GameCfg.h"
-#include "flow/PlayerPrefsHelper.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "frontend/Menu.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
@@ -26,8 +28,8 @@
 #include "platform/SceneManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
-#include "player/Player.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "player/Player.h"
 #include "ui/UiManager.h"
 #include "weapons/HitTarget.h"
 
@@ -35,10 +37,6 @@ namespace sf::app {
 
 namespace {
 
-// Layer of live hit targets: what the scan picks and the bot shoots at.
-constexpr int kLiveTargetLayer = 10;
-// Glass panes and tall cover crates (layers 15 and 16) do not hide what stands behind.
-constexpr int kSightMask = ~((1 << 15) | (1 << 16));
 // A second tap on the same target waits at least this many frames (the first may have
 // missed), and as long as the first shot still needs to reach it: every tap spends a
 // round of the magazine, so a quick player does not fire again at a target that a
@@ -51,9 +49,6 @@ constexpr float kBulletSpeed = 60;
 constexpr int kBossTapFrames = 16;
 // A weapon lying in the level is tapped once it is this close ahead (camera depth).
 constexpr float kPickUpReach = 9;
-constexpr const char* kMenuScene = "WeaponSelector";
-// The last of the four weapons a boss can unlock.
-constexpr int kLastWeapon = 3;
 
 bool InSlowMotion() { return Time().timeScale < 0.5f && Time().timeScale > 0.f; }
 
@@ -163,7 +158,7 @@ void AutoplayBot::Aim(GameManager& gm) {
     Player* player = gm.Player();
     if (player && PickUpOnTheRun(gm, *player)) return;
     GameObject* target = player ? player->LookTarget() : nullptr;
-    bool live = target && target->layer == kLiveTargetLayer && target->activeInHierarchy();
+    bool live = target && target->layer == Layers::Target && target->activeInHierarchy();
     // The perfect bot waits for the slow motion; a person reacts to the pick itself,
     // as the camera swings to the target, and may tap before the slow motion begins.
     if (!live || (!style_.human && !InSlowMotion())) {
@@ -217,7 +212,7 @@ GameObject* AutoplayBot::FigureMiddle(GameObject& picked, Camera& cam) {
     if (p.z <= 0) return &picked;
     RaycastHit hit;
     const CameraRay ray = cam.ScreenPointToRay({p.x, p.y, 0});
-    if (!Physics().Raycast(ray.origin, ray.direction, hit, 100, kSightMask)) return &picked;
+    if (!Physics().Raycast(ray.origin, ray.direction, hit, 100, Layers::SightMask)) return &picked;
     HitTarget* seen = hit.collider->gameObject().GetComponent<HitTarget>();
     return seen && seen->controlScr.get() == person ? &nearest->gameObject() : &picked;
 }
@@ -249,7 +244,7 @@ bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
     if (level != pickUpsLevel_) {
         pickUpsLevel_ = level;
         pickUps_.clear();
-        for (GameObject* item : FindGameObjectsWithTag("InteractiveWeapon")) pickUps_.emplace_back(item);
+        for (GameObject* item : FindGameObjectsWithTag(Tags::InteractiveWeapon)) pickUps_.emplace_back(item);
     }
     if (player.CircleRun() || player.InAnimation() || player.speed == 0 || player.IsDead() || cooldown_ > 0) return false;
     if (player.WeaponHolder()->transform().childCount() > 0) return false;
@@ -359,7 +354,7 @@ private:
         SceneManager* scenes = Engine::Get().FindSystem<SceneManager>();
         if (!scenes || scenes->SceneRequests() == requestsSeen_) return false;
         requestsSeen_ = scenes->SceneRequests();
-        return scenes->LastRequestedScene() == kMenuScene;
+        return scenes->LastRequestedScene() == SceneNames::WeaponSelector;
     }
 
     // "won", "lost" or "died" when that result screen is showing, else empty.
@@ -464,7 +459,7 @@ bool StartAtLevel(int level, std::string& error) {
     // A boss closes every cycle of the boss bar, and each one beaten unlocks the next weapon.
     const int cycle = std::max(cfg.bossLevelCount, 1);
     const int bossesBefore = level / cycle;
-    const int weapon = std::min(bossesBefore, kLastWeapon);
+    const int weapon = std::min(bossesBefore, Weapons::LastWeapon);
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::CurrentLevel, level);
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon_unlocked, weapon);
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon, weapon);

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "flow/SceneNames.h"
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
+#include "core/SceneNames.h"
 #include "platform/Assets.h"
 #include "platform/BuildList.h"
 #include "platform/Container.h"

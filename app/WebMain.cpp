@@ -27,6 +27,7 @@
 #include "app/CommandLine.h"
 #include "app/GameEngine.h"
 #include "app/Headless.h"
+#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
@@ -53,8 +54,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSavesPath = "/saves/prefs.sqlite";
-// Layer of live hit targets, as the bot sees them.
-constexpr int kLiveTargetLayer = 10;
 
 // The page's choice of drawing pixels per CSS pixel (web/shell/page.js: the device's
 // ratio, capped so a phone keeps its frame rate).
@@ -267,7 +266,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
             Player* player = gm->Player();
             GameObject* target = player ? player->LookTarget() : nullptr;
             Camera* camera = Camera::main();
-            if (target && camera && target->layer == app::kLiveTargetLayer && target->activeInHierarchy()) {
+            if (target && camera && target->layer == Layers::Target && target->activeInHierarchy()) {
                 Vec3 p = camera->WorldToScreenPoint(target->transform().position());
                 if (p.z > 0) s["target"] = {p.x, p.y};
             }

@@ -7,8 +7,8 @@
 
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
+#include "core/GameCfg.h"
 #include "flow/ConfigsInstaller.h"
-#include "flow/GameCfg.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration asset of the game scene ({"type": "ConfigsInstaller", "gameSetting":
 // {...}}). It offers the very GameCfg it holds, so every consumer shares one record.
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
 #include "platform/ScriptableObjectInstaller.h"
 
 namespace sf {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
+#include "core/SceneNames.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
 #include "flow/PlayerPrefsHelper.h"
-#include "flow/SceneNames.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"

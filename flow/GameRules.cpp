@@ -6,8 +6,8 @@
 // with no controller to build, a start point the runner is sent to.
 #include <string>
 
+#include "core/GameConstants.h"
 #include "flow/ConfigsInstaller.h"
-#include "flow/Constants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "frontend/StudioSite.h"
@@ -26,7 +26,7 @@ std::string PathInside(const GameObject& root, const GameObject& obj) {
 }
 
 void PersonsIn(const GameObject& root, const GameObject& obj, const std::string& at, RuleReport& r) {
-    const bool tagged = obj.tag == Constants::EnemyTag || obj.tag == Constants::NeutralPersonTag;
+    const bool tagged = obj.tag == Tags::Enemy || obj.tag == Tags::NeutralPerson;
     if (tagged && !obj.GetComponent<BasePerson>())
         r.Fail(at, "\"" + PathInside(root, obj) + "\" is tagged \"" + obj.tag + "\" but is no person (no BasePerson)");
     for (const Transform* child : obj.transform().children()) PersonsIn(root, child->gameObject(), at, r);

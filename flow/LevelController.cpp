@@ -1,7 +1,7 @@
 #include "flow/LevelController.h"
 
-#include "flow/Constants.h"
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
+#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "persons/BasePerson.h"
 #include "platform/Engine.h"
@@ -14,8 +14,8 @@ SF_REGISTER_COMPONENT(LevelController)
 void LevelController::Init(GameManager& gameManager, const GameCfg& gameCfg) {
     _gameManager = &gameManager;
     levelStatistic.emplace(gameCfg._winCoefficients);
-    _enemies = FindPersons(Constants::EnemyTag);
-    _neutralPersons = FindPersons(Constants::NeutralPersonTag);
+    _enemies = FindPersons(Tags::Enemy);
+    _neutralPersons = FindPersons(Tags::NeutralPerson);
     levelStatistic->HostageSaved = static_cast<int>(_neutralPersons.size());
     InitDestructables();
 }

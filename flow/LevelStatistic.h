@@ -3,7 +3,7 @@
 // add to the counters while the level runs; when the level is won the game controller
 // asks for the money, and the level-complete screen shows it by category. Each build
 // of a level makes a fresh statistic, so nothing carries over between levels.
-#include "flow/WinCoefficients.h"
+#include "core/WinCoefficients.h"
 
 namespace sf {
 

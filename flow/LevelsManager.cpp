@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
 #include "flow/LevelController.h"
 #include "flow/PlayerPrefsHelper.h"
 #include "platform/Engine.h"

@@ -1,6 +1,6 @@
 #include "frontend/GDPR.h"
 
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 #include "platform/Browser.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"

@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "flow/SceneNames.h"
+#include "core/GameConstants.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -23,7 +24,6 @@ SF_REGISTER_COMPONENT(Menu)
 namespace {
 constexpr const char* kUnlockedKey = "Player_Weapon_unlocked";
 constexpr const char* kWeaponKey = "Player_Weapon";
-constexpr int kLastWeapon = 3;
 constexpr float kRayLength = 100;
 constexpr float kGlideRate = 3;
 constexpr float kLeaveDelay = 1.5f;
@@ -44,7 +44,7 @@ int Menu::WeaponNumber(std::string_view objectName) {
 void Menu::Start() {
     Time().targetFrameRate = 60;
     Time().timeScale = 1;
-    unlocked = std::clamp(Prefs().GetInt(kUnlockedKey, 0), 0, kLastWeapon);
+    unlocked = std::clamp(Prefs().GetInt(kUnlockedKey, 0), 0, Weapons::LastWeapon);
     Log::Write("Unlocked " + std::to_string(unlocked));
     for (int k = 0; k <= unlocked; ++k) {
         if (size_t(k) < weapons.size() && weapons[size_t(k)]) weapons[size_t(k)]->SetActive(true);

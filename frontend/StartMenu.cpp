@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/SceneNames.h"
 #include "flow/PlayerPrefsHelper.h"
-#include "flow/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/TextFormat.h"

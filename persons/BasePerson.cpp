@@ -1,5 +1,6 @@
 #include "persons/BasePerson.h"
 
+#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
@@ -46,7 +47,7 @@ void BasePerson::ActivatePhysic(Vec3 force) {
         body.isKinematic = false;
         body.gameObject().layer = kLimpLayer;
         body.interpolation = RigidbodyInterpolation::Interpolate;
-        if (body.gameObject().CompareTag("Weapon")) ThrowOffWeapon(body, force);
+        if (body.gameObject().CompareTag(Tags::Weapon)) ThrowOffWeapon(body, force);
     }
 }
 

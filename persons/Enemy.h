@@ -9,12 +9,12 @@
 #include "persons/BasePerson.h"
 #include "persons/FaceController.h"
 #include "persons/ShotIndicator.h"
+#include "platform/Notification.h"
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "weapons/BaseWeapon.h"
-#include "weapons/Notification.h"
 
 namespace sf {
 

@@ -1,5 +1,6 @@
 #include "persons/EnemyHillTrigger.h"
 
+#include "core/GameConstants.h"
 #include "platform/physics/Collider.h"
 
 namespace sf {
@@ -7,7 +8,7 @@ namespace sf {
 SF_REGISTER_COMPONENT(EnemyHillTrigger)
 
 void EnemyHillTrigger::OnTriggerEnter(Collider& other) {
-    if (other.CompareTag("Player")) _triggerEnterAction.Invoke(this, "_triggerEnterAction");
+    if (other.CompareTag(Tags::Player)) _triggerEnterAction.Invoke(this, "_triggerEnterAction");
 }
 
 }  // namespace sf

@@ -5,8 +5,8 @@
 // indicator's own object, which is inactive whenever the warning is not shown;
 // hiding that object is what ends a colour change.
 #include "platform/Component.h"
+#include "platform/Notification.h"
 #include "platform/graphics/SpriteRenderer.h"
-#include "weapons/Notification.h"
 
 namespace sf {
 

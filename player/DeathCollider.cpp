@@ -1,5 +1,6 @@
 #include "player/DeathCollider.h"
 
+#include "core/GameConstants.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -17,7 +18,7 @@ void DeathCollider::OnCollisionEnter(const Collision& collision) { DeathEnable(*
 void DeathCollider::DeathEnable(Collider& other) {
     GameObject& target = other.gameObject();
     if (Destructable* prop = target.GetComponent<Destructable>()) prop->Destruct();
-    if (other.CompareTag("HitBox"))
+    if (other.CompareTag(Tags::HitBox))
         target.RequireComponent<HitTarget>().BulletImpact(other.attachedRigidbody(), -transform().up());
 }
 

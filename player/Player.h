@@ -24,8 +24,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/PoseSetSrl.h"
 #include "player/WeaponHolder.h"
-#include "weapons/PoseSetSrl.h"
 
 namespace sf {
 

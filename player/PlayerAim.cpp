@@ -1,4 +1,5 @@
 // The player's target scan, slow motion and tap handling.
+#include "core/GameConstants.h"
 #include "persons/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/graphics/Camera.h"
@@ -13,10 +14,6 @@
 namespace sf {
 
 namespace {
-constexpr int kTargetLayer = 10;
-constexpr int kTargetMask = 1 << kTargetLayer;
-// The sight line passes through what lies on layers 15 and 16.
-constexpr int kSightMask = ~((1 << 15) | (1 << 16));
 constexpr float kScanRadius = 10;
 constexpr float kScanBest = 100;
 constexpr float kScanNearest = 1;
@@ -35,14 +32,14 @@ void Player::Scan() {
     const Vec3 eye = camTr->position();
     Collider* chosen = nullptr;
     float best = kScanBest;
-    Physics().OverlapSphere(eye, kScanRadius, scanCandidates, kTargetMask);
+    Physics().OverlapSphere(eye, kScanRadius, scanCandidates, Layers::TargetMask);
     for (Collider* candidate : scanCandidates) {
         const Vec3 at = candidate->transform().position();
         const float d = math::Distance(at, eye);
         if (!(d < best && d > kScanNearest)) continue;
         RaycastHit hit;
-        if (!Physics().Raycast(eye, at - eye, hit, kRayLength, kSightMask)) continue;
-        if (hit.collider->gameObject().layer != kTargetLayer) continue;
+        if (!Physics().Raycast(eye, at - eye, hit, kRayLength, Layers::SightMask)) continue;
+        if (hit.collider->gameObject().layer != Layers::Target) continue;
         if (&candidate->gameObject() == curLookTargetGo.get()) continue;
         chosen = candidate;
         best = d;
@@ -58,7 +55,7 @@ void Player::Scan() {
 // death routine stops it.
 Routine Player::SloMo() {
     GameObject& target = *curLookTargetGo;
-    if (target.layer == kTargetLayer && !target.CompareTag("Rocket")) {
+    if (target.layer == Layers::Target && !target.CompareTag(Tags::Rocket)) {
         // A live hit box within the scan belongs to an enemy; any other person there
         // is left without a warning.
         if (HitTarget* box = target.GetComponent<HitTarget>())
@@ -87,10 +84,10 @@ void Player::CheckTap() {
     RaycastHit hit;
     const bool hitSomething = Physics().Raycast(eye, aimDir, hit, kRayLength);
     const bool emptyHands = _weaponHolder->transform().childCount() == 0;
-    if (emptyHands && hitSomething && hit.collider->CompareTag("InteractiveWeapon"))
+    if (emptyHands && hitSomething && hit.collider->CompareTag(Tags::InteractiveWeapon))
         StartRoutine(PickUpItem(&hit.collider->gameObject()));
     if (curLookTargetGo && math::Distance(eye, curLookTargetGo->transform().position()) < kPunchReach) {
-        if (curLookTargetGo->CompareTag("HitBox")) StartRoutine(HandHit(curLookTargetGo));
+        if (curLookTargetGo->CompareTag(Tags::HitBox)) StartRoutine(HandHit(curLookTargetGo));
         return;
     }
     const Vec3 aimPoint = hitSomething ? hit.point : shootDir;
@@ -122,7 +119,7 @@ void Player::KillEnemy(GameObject& enemy) {
 bool Player::CheckSightLine(Vec3 pos) const {
     const Vec3 eye = camTr->position();
     RaycastHit hit;
-    return Physics().Raycast(eye, pos - eye, hit, kRayLength) && hit.collider->gameObject().layer == kTargetLayer;
+    return Physics().Raycast(eye, pos - eye, hit, kRayLength) && hit.collider->gameObject().layer == Layers::Target;
 }
 
 }  // namespace sf

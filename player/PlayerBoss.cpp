@@ -3,6 +3,7 @@
 // dropped, the next one unlocked and shown, and a portal leads out.
 #include <algorithm>
 
+#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
@@ -23,7 +24,6 @@ constexpr float kEntranceTime = 2.3f;
 constexpr float kFaceBossTime = 3;
 constexpr float kCircleSpeed = 1;
 constexpr float kArenaFov = 75;
-constexpr int kLastWeapon = 3;
 constexpr Vec3 kPortalOffset = Vec3(0, 0, 4) + Vec3(1.2f, 1.2f, 1.2f);
 constexpr float kPortalDelay = 1;
 constexpr float kPortalSpeed = 3;
@@ -45,7 +45,7 @@ void Player::PrepareArena() {
     bossFinale = false;
     weaponUnlocked = false;
     portalOpening = false;
-    for (GameObject* boss : FindGameObjectsWithTag("Boss")) {
+    for (GameObject* boss : FindGameObjectsWithTag(Tags::Boss)) {
         if (boss->destroyRequested()) continue;
         bossGo = boss;
         return;
@@ -92,7 +92,7 @@ void Player::HideWeapon() {
     manager.UnlockedWeaponNum = math::SaturatingAdd(manager.UnlockedWeaponNum, 1);
     manager.WeaponNum = manager.UnlockedWeaponNum;
     manager.SetResources();
-    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(manager.UnlockedWeaponNum, 0, kLastWeapon));
+    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(manager.UnlockedWeaponNum, 0, Weapons::LastWeapon));
     dropWeaponEffect->SetActive(true);
 }
 

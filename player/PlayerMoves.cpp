@@ -2,6 +2,7 @@
 // moves they and the taps start. Each move holds `in_animation` while it plays, so
 // the character neither scans nor reads taps; all waits count game time, so slow
 // motion stretches them.
+#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
@@ -32,7 +33,7 @@ constexpr const char* kThrowState = "Throw";
 // The first test that matches acts; names and tags compare exactly.
 void Player::OnTriggerEnter(Collider& other) {
     GameObject& volume = other.gameObject();
-    if (volume.CompareTag("JumpTrigger")) {
+    if (volume.CompareTag(Tags::JumpTrigger)) {
         StartRoutine(Jump());
     } else if (volume.name == "EndPoint") {
         ReachEndPoint(other);
@@ -46,7 +47,7 @@ void Player::OnTriggerEnter(Collider& other) {
     } else if (volume.name == "BossTrigger") {
         volume.SetActive(false);
         StartRoutine(BossWait());
-    } else if (volume.CompareTag("Portal")) {
+    } else if (volume.CompareTag(Tags::Portal)) {
         Manager().GoToMenu();
     }
 }

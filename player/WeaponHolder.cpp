@@ -1,5 +1,6 @@
 #include "player/WeaponHolder.h"
 
+#include "core/GameConstants.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/animation/Animator.h"
@@ -64,7 +65,7 @@ void WeaponHolder::ReleaseSupportHand() {
 }
 
 void WeaponHolder::FindPlayerAnim() {
-    GameObject* player = FindWithTag("Player");
+    GameObject* player = FindWithTag(Tags::Player);
     if (!player) throw MissingReferenceError("WeaponHolder found no object tagged \"Player\"");
     _playerAnim = player->RequireComponent<Player>().Anim();
 }

@@ -1,6 +1,6 @@
 #include "ui/PauseScreen.h"
 
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
 #include "platform/SceneManager.h"

@@ -3,8 +3,8 @@
 // it. StateChanged tells listeners the new state whenever it changes, and only then:
 // setting the state it already has raises nothing. The state lives in memory only.
 #include "platform/Component.h"
+#include "platform/Notification.h"
 #include "platform/ui/Button.h"
-#include "weapons/Notification.h"
 
 namespace sf {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
 #include "flow/GameManager.h"
 #include "platform/AppFocus.h"
 #include "platform/Container.h"

@@ -3,8 +3,8 @@
 // one row each with the count, the money per unit and the money earned, then the
 // level's total and the purse. It computes nothing: the statistic's money is worked
 // out, and the purse already holds it, before the screen opens.
+#include "core/WinCoefficients.h"
 #include "flow/LevelStatistic.h"
-#include "flow/WinCoefficients.h"
 #include "ui/StatCell.h"
 
 namespace sf {

@@ -13,10 +13,10 @@
 // weapon (a new level, a weapon picked up) starts full.
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/Notification.h"
 #include "platform/Template.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "weapons/Notification.h"
 
 namespace sf {
 

@@ -1,5 +1,6 @@
 #include "weapons/BossRocket.h"
 
+#include "core/GameConstants.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -19,7 +20,7 @@ constexpr float kSpeed = 6;
 }  // namespace
 
 void BossRocket::Start() {
-    player = FindWithTag("Player");
+    player = FindWithTag(Tags::Player);
     lastPosition = transform().position();
 }
 
@@ -54,7 +55,7 @@ void BossRocket::Home(float dt, Vec3 from) {
     }
     RaycastHit hit;
     if (Look(from, hit)) {
-        if (hit.collider->CompareTag("Player")) HitPlayer();
+        if (hit.collider->CompareTag(Tags::Player)) HitPlayer();
         Explode();
     }
 }

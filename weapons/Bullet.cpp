@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "core/GameConstants.h"
+#include "persons/BasePerson.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "persons/BasePerson.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 #include "weapons/BossRocket.h"
@@ -83,20 +84,20 @@ BasePerson* Bullet::PersonOf(Collider& collider) {
 
 bool Bullet::Dispatch(Collider& collider) {
     GameObject& target = collider.gameObject();
-    if (target.CompareTag("HitBox")) {
+    if (target.CompareTag(Tags::HitBox)) {
         target.RequireComponent<HitTarget>().BulletImpact(collider.attachedRigidbody(), transform().forward());
         audioS->clip = bodyHitSound;
         return true;
     }
-    if (target.CompareTag("Player")) {
+    if (target.CompareTag(Tags::Player)) {
         target.RequireComponent<Player>().HitFromEnemy(transform().forward());
         return true;
     }
-    if (target.CompareTag("Item")) {
+    if (target.CompareTag(Tags::Item)) {
         target.RequireComponent<Destructable>().Destruct();
         return false;
     }
-    if (target.CompareTag("Rocket")) {
+    if (target.CompareTag(Tags::Rocket)) {
         target.RequireComponent<BossRocket>().Explode();
         return false;
     }

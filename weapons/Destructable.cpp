@@ -1,5 +1,6 @@
 #include "weapons/Destructable.h"
 
+#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
@@ -71,7 +72,7 @@ void Destructable::Blast(Collider& other) {
     }
     Rigidbody* body = other.attachedRigidbody();
     if (!body) return;
-    if (other.CompareTag("HitBox")) {
+    if (other.CompareTag(Tags::HitBox)) {
         const Vec3 d = other.transform().position() - transform().position();
         const Vec3 blow = (math::Normalized(d) - math::Up * kBlowDown) * (glm::length(d) / explosionRadius) * kBlowScale;
         other.gameObject().RequireComponent<HitTarget>().BulletImpact(body, blow);

@@ -1,5 +1,6 @@
 #include "weapons/WeaponFly.h"
 
+#include "core/GameConstants.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -51,7 +52,7 @@ void WeaponFly::CheckContact() {
     if (!SweptRay::Cast(from, lookFrom, flyDir, kLookAhead, hit)) return;
     impact = true;
     weaponCollider->SetEnabled(true);
-    if (hit.collider->CompareTag("HitBox")) {
+    if (hit.collider->CompareTag(Tags::HitBox)) {
         hit.collider->gameObject().RequireComponent<HitTarget>().BulletImpact(hit.collider->attachedRigidbody(),
                                                                              transform().forward());
         audioS->clip = bodyHitSound;

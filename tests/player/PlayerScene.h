@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"

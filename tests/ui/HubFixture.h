@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "flow/GameCfg.h"
+#include "core/GameCfg.h"
 #include "flow/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
-#include "weapons/PoseSetsSrl.h"
+#include "player/PoseSetsSrl.h"
 
 namespace sf {
 namespace {

@@ -1,4 +1,4 @@
-#include "weapons/TransformSrl.h"
+#include "player/TransformSrl.h"
 
 #include "platform/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "weapons/PoseSetSrl.h"
+#include "player/PoseSetSrl.h"
 
 #include "platform/GameObject.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "weapons/TransformSrl.h"
+#include "player/TransformSrl.h"
 
 namespace sf {
 

@@ -4,7 +4,7 @@
 // configuration asset (ConfigsInstaller) and read-only while the game runs.
 #include <vector>
 
-#include "flow/WinCoefficients.h"
+#include "core/WinCoefficients.h"
 #include "platform/Template.h"
 
 namespace sf {

@@ -1,4 +1,4 @@
-#include "weapons/PoseSetsSrl.h"
+#include "player/PoseSetsSrl.h"
 
 #include <nlohmann/json.hpp>
 

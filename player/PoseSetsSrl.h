@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/ContentLoader.h"
-#include "weapons/PoseSetSrl.h"
+#include "player/PoseSetSrl.h"
 
 namespace sf {
 
