@@ -22,6 +22,7 @@
 #include "flow/LevelsManager.h"
 #include "flow/PlayerPrefsHelper.h"
 #include "frontend/Menu.h"
+#include "persons/HitTarget.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -31,7 +32,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 #include "ui/UiManager.h"
-#include "weapons/HitTarget.h"
 
 namespace sf::app {
 

@@ -1,5 +1,6 @@
 #include "flow/GameInstaller.h"
 
+#include "flow/GameControllerFace.h"
 #include "flow/GameManager.h"
 #include "platform/Container.h"
 #include "player/Player.h"
@@ -11,6 +12,8 @@ SF_REGISTER_COMPONENT(GameInstaller)
 
 void GameInstaller::InstallBindings(Container& container) {
     container.BindFromScene<GameManager>();
+    // What the player and the interface see of the controller.
+    container.Bind<GameController>(&GameControllerFace::For(*container.Resolve<GameManager>()));
     container.BindFromScene<UiManager>();
     container.BindFromScene<Player>();
 }

@@ -10,7 +10,6 @@
 #include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
-#include "frontend/StudioSite.h"
 #include "persons/BasePerson.h"
 #include "platform/ContentRules.h"
 
@@ -96,14 +95,6 @@ void GameManagerHasItsHook(const GameManager& c, RuleReport& r) {
     if (!c.marketingManager) r.Fail("/marketingManager", "not set: every level end tells it");
 }
 
-// The consent screen's pages are the studio's: anything but https to a bare host
-// (a path, a user name, another scheme) could send the player somewhere else.
-void StudioAddressIsBareHttps(const StudioSite& s, RuleReport& r) {
-    if (!StudioSite::IsBareHttpsAddress(s.baseAddress))
-        r.Fail("/baseAddress", "\"" + s.baseAddress +
-                                   "\" is not a bare https address (scheme and host only, e.g. \"https://www.example.com\")");
-}
-
 const bool registered = [] {
     ContentRules::Add<ConfigsInstaller>("the configuration has its settings", HasSettings);
     ContentRules::Add<ConfigsInstaller>("a boss cycle has levels", BossCycleHasLevels);
@@ -113,7 +104,6 @@ const bool registered = [] {
     ContentRules::Add<ConfigsInstaller>("tagged persons in a level are persons", TaggedPersonsArePersons);
     ContentRules::Add<LevelController>("a level has a start point and an end point", LevelHasItsPoints);
     ContentRules::Add<GameManager>("the game controller has its marketing hook", GameManagerHasItsHook);
-    ContentRules::Add<StudioSite>("the studio's address is bare https", StudioAddressIsBareHttps);
     return true;
 }();
 

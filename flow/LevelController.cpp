@@ -2,6 +2,7 @@
 
 #include "core/GameCfg.h"
 #include "core/GameConstants.h"
+#include "flow/GameControllerFace.h"
 #include "flow/GameManager.h"
 #include "persons/BasePerson.h"
 #include "platform/Engine.h"
@@ -32,7 +33,7 @@ std::vector<Ref<BasePerson>> LevelController::FindPersons(const char* tag) const
     for (GameObject* object : FindGameObjectsWithTag(tag)) {
         if (object->destroyRequested()) continue;
         BasePerson& person = object->RequireComponent<BasePerson>();
-        person.Init(&*_gameManager);
+        person.Init(&GameControllerFace::For(*_gameManager), _gameManager->Player());
         found.emplace_back(&person);
     }
     return found;
@@ -41,7 +42,7 @@ std::vector<Ref<BasePerson>> LevelController::FindPersons(const char* tag) const
 void LevelController::InitDestructables() {
     _destructable.clear();
     for (Destructable* prop : GetComponentsInChildren<Destructable>()) {
-        prop->Init(&*_gameManager);
+        prop->Init(&*levelStatistic);
         _destructable.emplace_back(prop);
     }
 }

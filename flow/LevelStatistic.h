@@ -3,11 +3,13 @@
 // add to the counters while the level runs; when the level is won the game controller
 // asks for the money, and the level-complete screen shows it by category. Each build
 // of a level makes a fresh statistic, so nothing carries over between levels.
+#include "core/LevelResults.h"
+#include "core/StatisticSink.h"
 #include "core/WinCoefficients.h"
 
 namespace sf {
 
-class LevelStatistic {
+class LevelStatistic final : public StatisticSink, public LevelResults {
 public:
     // Counts nothing yet; pays with `winCoefficients`, which must outlive it (the
     // configuration's record does).
@@ -18,12 +20,22 @@ public:
     // Fills the five money fields from the counters and returns the level's total.
     int CalculateLevelMoney();
 
-    int TotalKillsMoney() const { return totalKillsMoney; }
-    int TotalHeadShotsMoney() const { return totalHeadShotsMoney; }
-    int TotalObjectsDestroyedMoney() const { return totalObjectsDestroyedMoney; }
-    int TotalHostagesSavedMoney() const { return totalHostagesSavedMoney; }
-    int TotalLevelMoney() const { return totalLevelMoney; }
+    int TotalKillsMoney() const override { return totalKillsMoney; }
+    int TotalHeadShotsMoney() const override { return totalHeadShotsMoney; }
+    int TotalObjectsDestroyedMoney() const override { return totalObjectsDestroyedMoney; }
+    int TotalHostagesSavedMoney() const override { return totalHostagesSavedMoney; }
+    int TotalLevelMoney() const override { return totalLevelMoney; }
     const WinCoefficients& Coefficients() const { return *_winCoefficients; }
+
+    // What persons and props report (StatisticSink) and the screen reads (LevelResults).
+    void CountKill() override { Kills += 1; }
+    void CountHeadShot() override { HeadShots += 1; }
+    void CountObjectDestroyed() override { ObjectsDestroyed += 1; }
+    void CountHostageLost() override { HostageSaved -= 1; }
+    int KillCount() const override { return Kills; }
+    int HeadShotCount() const override { return HeadShots; }
+    int ObjectsDestroyedCount() const override { return ObjectsDestroyed; }
+    int HostagesSavedCount() const override { return HostageSaved; }
 
     int Kills = 0;             // enemies killed
     int HeadShots = 0;         // hits on a head hit box; a killing head shot is also a kill

@@ -1,6 +1,9 @@
 #include "frontend/StudioSite.h"
 
 #include <cctype>
+#include <string>
+
+#include "platform/ContentRules.h"
 
 namespace sf {
 
@@ -25,6 +28,19 @@ bool IsPort(std::string_view port) {
     const int value = std::stoi(std::string(port));
     return value > 0 && value <= 65535;
 }
+
+// The consent screen's pages are the studio's: anything but https to a bare host
+// (a path, a user name, another scheme) could send the player somewhere else.
+void StudioAddressIsBareHttps(const StudioSite& s, RuleReport& r) {
+    if (!StudioSite::IsBareHttpsAddress(s.baseAddress))
+        r.Fail("/baseAddress", "\"" + s.baseAddress +
+                                   "\" is not a bare https address (scheme and host only, e.g. \"https://www.example.com\")");
+}
+
+const bool registered = [] {
+    ContentRules::Add<StudioSite>("the studio's address is bare https", StudioAddressIsBareHttps);
+    return true;
+}();
 
 }  // namespace
 

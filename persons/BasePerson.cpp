@@ -1,9 +1,7 @@
 #include "persons/BasePerson.h"
 
 #include "core/GameConstants.h"
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelsManager.h"
+#include "core/GameController.h"
 #include "platform/Random.h"
 #include "platform/animation/TwoBoneIK.h"
 #include "platform/physics/Collider.h"
@@ -25,18 +23,24 @@ void BasePerson::Awake() {
     for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) BodyParts.emplace_back(body);
 }
 
-void BasePerson::Init(sf::GameManager* gameManager) { GameManager = gameManager; }
+void BasePerson::Init(GameController* gameController, sf::Player* thePlayer) {
+    GameManager = gameController;
+    player = thePlayer;
+}
 
 void BasePerson::SetIkSolverState(bool state) {
     for (Ref<TwoBoneIK>& ik : IkComponents) ik->ikActive = state;
 }
 
-sf::GameManager& BasePerson::Manager() const {
+GameController& BasePerson::Manager() const {
     if (!GameManager) throw MissingReferenceError("person '" + gameObject().name + "' has no game controller: no Init");
     return *GameManager;
 }
 
-sf::Player& BasePerson::Player() const { return *Manager().Player(); }
+sf::Player& BasePerson::Player() const {
+    if (!player) throw MissingReferenceError("person '" + gameObject().name + "' has no player: no Init");
+    return *player;
+}
 
 // Moving the limbs to the default layer takes the person out of the player's target
 // scan, which looks at layer 10 only; bullets still reach the corpse.
@@ -52,7 +56,7 @@ void BasePerson::ActivatePhysic(Vec3 force) {
 }
 
 void BasePerson::ThrowOffWeapon(Rigidbody& weapon, Vec3 force) {
-    weapon.transform().SetParent(&Manager().LevelsManager()->BuiltLevel()->transform(), true);
+    weapon.transform().SetParent(Manager().LevelRoot(), true);
     weapon.gameObject().RequireComponent<Collider>().SetEnabled(true);
     if (force != Vec3(0)) weapon.AddForce((force + math::Up * kWeaponLift) * kWeaponThrow, ForceMode::Impulse);
     const float x = Rng().Range(0.f, kMaxSpin);

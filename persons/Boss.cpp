@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelsManager.h"
+#include "core/GameController.h"
 #include "platform/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
@@ -74,7 +72,7 @@ void Boss::Aim(float dt) {
 void Boss::Fire() {
     anim->SetTrigger(ShootId());
     Transform& launcher = rocketBullet->transform();
-    Transform* level = &Manager().LevelsManager()->BuiltLevel()->transform();
+    Transform* level = Manager().LevelRoot();
     GameObject* rocket = Instantiate(&*rocketBullet, launcher.position() + kLaunchBack, launcher.rotation(), level);
     rocket->SetActive(true);
     std::erase_if(launched, [](const Ref<BossRocket>& r) { return !r; });
@@ -99,7 +97,7 @@ void Boss::Damaged(Rigidbody* targetBody, Vec3 damageDir, bool isCritical) {
 
 void Boss::BossExplode() {
     exploded = true;
-    Transform* level = &Manager().LevelsManager()->BuiltLevel()->transform();
+    Transform* level = Manager().LevelRoot();
     Instantiate(*explodeEffect, transform().position() + kExplosionLift, math::Identity(), level);
     Player().BossDestroyed();
     for (Ref<BossRocket>& rocket : launched)

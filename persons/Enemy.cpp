@@ -1,9 +1,7 @@
 #include "persons/Enemy.h"
 
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelStatistic.h"
-#include "flow/LevelsManager.h"
+#include "core/GameController.h"
+#include "core/StatisticSink.h"
 #include "persons/FaceController.h"
 #include "persons/ShotIndicator.h"
 #include "platform/Engine.h"
@@ -87,14 +85,14 @@ void Enemy::Dead(Rigidbody*, Vec3 damageDir) {
     dead = true;
     StartRoutine(ChangeColor(kFadeTime, kDeadGrey));
     ActivatePhysic(-damageDir);
-    Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->Kills += 1;
+    Manager().Statistic().CountKill();
     if (Camera* cam = Camera::main()) cam->Shake(kKillShake, kKillShakeSeconds);
     HitStop::Start(kKillFreezeSeconds);
     Died.Invoke(this);
 }
 
 void Enemy::SendHeadShotStatistic() {
-    Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->HeadShots += 1;
+    Manager().Statistic().CountHeadShot();
     PopUpText::ShowOverGame("Head shot!");
 }
 

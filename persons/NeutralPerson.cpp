@@ -1,8 +1,7 @@
 #include "persons/NeutralPerson.h"
 
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelsManager.h"
+#include "core/GameController.h"
+#include "core/StatisticSink.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sf {
@@ -34,7 +33,7 @@ void NeutralPerson::Damaged(Rigidbody* targetBody, Vec3 damageDir, bool) {
 void NeutralPerson::Dead() {
     dead = true;
     ActivatePhysic(kFallDown);
-    Manager().LevelsManager()->BuiltLevel()->LevelStatistic()->HostageSaved -= 1;
+    Manager().Statistic().CountHostageLost();
 }
 
 }  // namespace sf

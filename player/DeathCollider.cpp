@@ -1,11 +1,11 @@
 #include "player/DeathCollider.h"
 
 #include "core/GameConstants.h"
+#include "core/HitBox.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "weapons/Destructable.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 
@@ -19,7 +19,7 @@ void DeathCollider::DeathEnable(Collider& other) {
     GameObject& target = other.gameObject();
     if (Destructable* prop = target.GetComponent<Destructable>()) prop->Destruct();
     if (other.CompareTag(Tags::HitBox))
-        target.RequireComponent<HitTarget>().BulletImpact(other.attachedRigidbody(), -transform().up());
+        target.RequireComponent<HitBox>().BulletImpact(other.attachedRigidbody(), -transform().up());
 }
 
 }  // namespace sf

@@ -1,6 +1,6 @@
 #include "player/Player.h"
 
-#include "flow/GameManager.h"
+#include "core/GameController.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
 #include "platform/graphics/Camera.h"
@@ -32,9 +32,9 @@ const Player::AnimIds& Player::Ids() {
     return ids;
 }
 
-void Player::Inject(Container& container) { _gameManager = container.Resolve<sf::GameManager>(); }
+void Player::Inject(Container& container) { _gameManager = container.Resolve<GameController>(); }
 
-sf::GameManager& Player::Manager() const {
+GameController& Player::Manager() const {
     if (!_gameManager) throw MissingReferenceError("Player has no GameManager: bind it with the GameInstaller");
     return *_gameManager;
 }
@@ -68,7 +68,7 @@ void Player::ResetRun() {
 // Every run starts with the chosen weapon and a full magazine, whatever the last run
 // spent, threw or picked up.
 void Player::ArmForRun() {
-    _weaponHolder->ArmForLevel(Manager().WeaponNum);
+    _weaponHolder->ArmForLevel(Manager().WeaponNum());
     anim->SetBool(Ids().NoWeapon, false);
 }
 
@@ -96,7 +96,7 @@ void Player::Start() {
         if (!body->transform().IsChildOf(&_weaponHolder->transform())) rigidBodies.emplace_back(body);
     KeepStandingPose();
     _weaponHolder->Init(&*anim);
-    _weaponHolder->GetWeapon(Manager().WeaponNum);
+    _weaponHolder->GetWeapon(Manager().WeaponNum());
     StartRoutine(RunPrepare());
     SetBlur(false);
     PrepareArena();

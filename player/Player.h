@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PlayerTarget.h"
 #include "platform/Component.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
@@ -29,9 +30,9 @@
 
 namespace sf {
 
-class GameManager;
+class GameController;
 
-class Player : public Component {
+class Player : public Component, public PlayerTarget {
     SF_COMPONENT(Player)
 public:
     // Units per second along the run; 0 halts the whole per-frame step. In the circle
@@ -74,7 +75,7 @@ public:
     bool CheckSightLine(Vec3 pos) const;
 
     // --- Damage: one enemy bullet or rocket. Hits after the fatal one are ignored.
-    void HitFromEnemy(Vec3 bulletDir);
+    void HitFromEnemy(Vec3 bulletDir) override;
     Rigidbody* ActivateRigidbody(GameObject& go);
 
     // --- Animation events (through the relay on the animated body) and the boss.
@@ -111,7 +112,7 @@ private:
     Vec3 LookPoint() const;
     void TurnTowards(Vec3 lookPoint, float dt);
     void SetBlur(bool on);
-    sf::GameManager& Manager() const;
+    GameController& Manager() const;
     // PlayerAim.cpp
     void Scan();
     void CheckTap();
@@ -156,7 +157,7 @@ private:
     bool circleRun = false;     // in the boss arena; cleared for the next run
     // A hit was reported as fatal and the death routine has not yet set `dead`.
     bool dying = false;
-    sf::GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
+    GameController* _gameManager = nullptr;  // injected; lives as long as the scene
     Ref<GameObject> bossGo;  // the level's object tagged "Boss", looked up for every run
     // The finale runs once per run, however many times the boss reports its end.
     bool bossFinale = false;

@@ -1,6 +1,6 @@
 // The player's target scan, slow motion and tap handling.
 #include "core/GameConstants.h"
-#include "persons/Enemy.h"
+#include "core/HitBox.h"
 #include "platform/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/EventSystem.h"
 #include "player/Player.h"
 #include "player/WeaponHolder.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 
@@ -58,8 +57,7 @@ Routine Player::SloMo() {
     if (target.layer == Layers::Target && !target.CompareTag(Tags::Rocket)) {
         // A live hit box within the scan belongs to an enemy; any other person there
         // is left without a warning.
-        if (HitTarget* box = target.GetComponent<HitTarget>())
-            if (auto* enemy = dynamic_cast<Enemy*>(box->controlScr.get())) enemy->ShotPrepare(kWarningTime);
+        if (HitBox* box = target.GetComponent<HitBox>()) box->ShotPrepare(kWarningTime);
     }
     SetBlur(true);
     rescan = false;
@@ -110,7 +108,7 @@ bool Player::TapOverInterface() const {
 }
 
 void Player::KillEnemy(GameObject& enemy) {
-    HitTarget& box = enemy.RequireComponent<HitTarget>();
+    HitBox& box = enemy.RequireComponent<HitBox>();
     Rigidbody* body = enemy.GetComponent<Rigidbody>();
     const Vec3 direction = camTr->forward() - camTr->right();
     box.BulletImpact(body, direction);

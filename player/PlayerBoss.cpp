@@ -4,10 +4,7 @@
 #include <algorithm>
 
 #include "core/GameConstants.h"
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelsManager.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/PrefsStore.h"
@@ -86,21 +83,15 @@ void Player::HideWeapon() {
     speed = 0;
     Transform& slot = _weaponHolder->transform();
     if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
-    sf::GameManager& manager = Manager();
-    // The unlock and the weapon that goes with it are stored together or not at all.
-    auto batch = PlayerPrefsHelper::Batch();
-    manager.UnlockedWeaponNum = math::SaturatingAdd(manager.UnlockedWeaponNum, 1);
-    manager.WeaponNum = manager.UnlockedWeaponNum;
-    manager.SetResources();
-    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(manager.UnlockedWeaponNum, 0, Weapons::LastWeapon));
+    Manager().UnlockNextWeapon();
     dropWeaponEffect->SetActive(true);
 }
 
 void Player::ShowWeapon() {
     if (!weaponUnlocked || portalOpening) return;
     portalOpening = true;
-    anim->SetInteger(Ids().WeaponAnimationNum, Manager().WeaponNum);
-    _weaponHolder->GetWeapon(Manager().WeaponNum);
+    anim->SetInteger(Ids().WeaponAnimationNum, Manager().WeaponNum());
+    _weaponHolder->GetWeapon(Manager().WeaponNum());
     StartRoutine(OpenPortal());
 }
 

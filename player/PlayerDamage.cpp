@@ -1,7 +1,7 @@
 // Hits on the player and its death. The game controller counts the health; the
 // character only reports each hit and, on the fatal one, falls as a ragdoll thrown
 // along the shot.
-#include "flow/GameManager.h"
+#include "core/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
 #include "platform/animation/Animator.h"

@@ -3,9 +3,7 @@
 // the character neither scans nor reads taps; all waits count game time, so slow
 // motion stretches them.
 #include "core/GameConstants.h"
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelsManager.h"
+#include "core/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/animation/Animation.h"
@@ -133,9 +131,7 @@ Routine Player::Throw(Vec3 toPoint) {
 
 // A thrown weapon lies in the level it was thrown in and goes with it.
 Transform* Player::ThrownWeaponsParent() const {
-    sf::LevelsManager* levels = _gameManager ? _gameManager->LevelsManager() : nullptr;
-    LevelController* level = levels ? levels->BuiltLevel() : nullptr;
-    return level ? &level->transform() : nullptr;
+    return _gameManager ? _gameManager->LevelRoot() : nullptr;
 }
 
 // The character stays stopped with `in_animation` set until the next run.

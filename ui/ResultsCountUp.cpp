@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/LevelStatistic.h"
+#include "core/LevelResults.h"
 #include "platform/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/FlyingPiece.h"
@@ -33,7 +33,7 @@ Vec2 OffsetIn(const Component& panel, const Component& widget, ui::TextAnchor al
 }
 }  // namespace
 
-void ResultsCountUp::Play(WinScreen& screen, const LevelStatistic& levelStc, int totalGameMoney) {
+void ResultsCountUp::Play(WinScreen& screen, const LevelResults& levelStc, int totalGameMoney) {
     Finish();
     const std::pair<Ref<StatCell>*, long long> rows[] = {
         {&screen._kills, levelStc.TotalKillsMoney()},

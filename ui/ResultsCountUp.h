@@ -14,7 +14,7 @@
 namespace sf {
 
 class WinScreen;
-class LevelStatistic;
+class LevelResults;
 
 class ResultsCountUp : public Component {
     SF_COMPONENT(ResultsCountUp)
@@ -33,7 +33,7 @@ public:
     }
 
     // Starts from the texts `screen` has just written for these numbers.
-    void Play(WinScreen& screen, const LevelStatistic& levelStc, int totalGameMoney);
+    void Play(WinScreen& screen, const LevelResults& levelStc, int totalGameMoney);
     // Writes the final texts at once and removes what still flies.
     void Finish();
     bool Running() const { return running_; }

@@ -4,7 +4,8 @@
 #include <climits>
 
 #include "core/GameCfg.h"
-#include "flow/GameManager.h"
+#include "core/GameController.h"
+#include "core/LevelResults.h"
 #include "platform/AppFocus.h"
 #include "platform/Container.h"
 #include "platform/Errors.h"
@@ -21,10 +22,10 @@ constexpr const char* kScreenCloseClip = "ScreenClose";
 constexpr float kScreenCloseTime = 1;
 }  // namespace
 
-void UiManager::Inject(Container& container) { Init(*container.Resolve<GameCfg>(), *container.Resolve<GameManager>()); }
+void UiManager::Inject(Container& container) { Init(*container.Resolve<GameCfg>(), *container.Resolve<GameController>()); }
 
-void UiManager::Init(const GameCfg& gameCfg, GameManager& gameManager) {
-    _gameManager = &gameManager;
+void UiManager::Init(const GameCfg& gameCfg, GameController& gameController) {
+    _gameController = &gameController;
     _bossLevelCount = gameCfg.bossLevelCount;
     _winScreen->Init(gameCfg._winCoefficients);
 }
@@ -40,7 +41,7 @@ void UiManager::OnDestroy() { AppFocus::Unsubscribe(this); }
 
 // --- Pause
 
-void UiManager::PauseButtonOnClick() { _pauseScreen->Open(_gameManager->TotalGameMoney()); }
+void UiManager::PauseButtonOnClick() { _pauseScreen->Open(_gameController->TotalGameMoney()); }
 
 // A phone pauses a game that goes to the background, as the pause button would: so
 // only while that button is there to press (not over the level-complete screen).
@@ -59,7 +60,7 @@ void UiManager::SecScoreText(const std::string& text) { _scoreText->text = text;
 
 void UiManager::HitScreenPlay() { _hitScreen->Play(); }
 
-void UiManager::OpenWinScreen(const LevelStatistic& levelStatistic, int totalGameMoney) {
+void UiManager::OpenWinScreen(const LevelResults& levelStatistic, int totalGameMoney) {
     HideGamePanel();
     _winScreen->Open(levelStatistic, totalGameMoney);
 }

@@ -18,8 +18,8 @@
 
 namespace sf {
 
-class GameManager;
-class LevelStatistic;
+class GameController;
+class LevelResults;
 struct GameCfg;
 
 class UiManager : public Component {
@@ -57,15 +57,15 @@ public:
     }
 
     // From the scene's container, before the creation handler: the boss cycle length,
-    // the controller, and the coefficients for the level-complete screen.
-    void Init(const GameCfg& gameCfg, GameManager& gameManager);
+    // the controller's face, and the coefficients for the level-complete screen.
+    void Init(const GameCfg& gameCfg, GameController& gameController);
 
     void ShowGamePanel();
     void HideGamePanel();
     void SecScoreText(const std::string& text);
     void HitScreenPlay();
     // Hides the game panel and opens the level-complete screen with these numbers.
-    void OpenWinScreen(const LevelStatistic& levelStatistic, int totalGameMoney);
+    void OpenWinScreen(const LevelResults& levelStatistic, int totalGameMoney);
     void CloseWinScreen();
     // Opens (true) or closes (false) a result screen; closing plays its "ScreenClose"
     // clip and hides it a second later. A screen already in that state is left alone.
@@ -77,7 +77,7 @@ public:
     void CheckBossCounter();
 
     sf::HpPanel* HpPanel() const { return _hpPanel.get(); }
-    GameManager* gameManager() const { return _gameManager; }
+    GameController* gameController() const { return _gameController; }
     int BossLevelDelay() const { return _bossLevelDelay; }
 
     void Inject(Container& container) override;
@@ -93,7 +93,7 @@ private:
 
     int _bossLevelDelay = 0;              // levels of the current boss cycle, mirrors "BossCounter"
     int _bossLevelCount = 0;              // the cycle length, from the configuration
-    GameManager* _gameManager = nullptr;  // injected; lives as long as the scene
+    GameController* _gameController = nullptr;  // injected; lives as long as the scene
 };
 
 }  // namespace sf

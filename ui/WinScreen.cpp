@@ -30,7 +30,7 @@ void WinScreen::SetWinCoefficient() {
     _hostageSaved->SetCoefficientText(Format(kCoefficientFormat, k._hostageSavedCoefficient));
 }
 
-void WinScreen::Open(const LevelStatistic& levelStatistic, int totalGameMoney) {
+void WinScreen::Open(const LevelResults& levelStatistic, int totalGameMoney) {
     SetUiNumbers(levelStatistic, totalGameMoney);
     gameObject().SetActive(true);
     if (auto* countUp = GetComponent<ResultsCountUp>()) countUp->Play(*this, levelStatistic, totalGameMoney);
@@ -43,11 +43,11 @@ void WinScreen::Close() {
     AudioDevice::Current().DuckBus(AudioBus::Music, 1.f, kDuckSeconds);
 }
 
-void WinScreen::SetUiNumbers(const LevelStatistic& levelStc, int totalGameMoney) {
-    _kills->SetCountText(Format(kNumberFormat, levelStc.Kills));
-    _headShots->SetCountText(Format(kNumberFormat, levelStc.HeadShots));
-    _objectsDestroyed->SetCountText(Format(kNumberFormat, levelStc.ObjectsDestroyed));
-    _hostageSaved->SetCountText(Format(kNumberFormat, levelStc.HostageSaved));
+void WinScreen::SetUiNumbers(const LevelResults& levelStc, int totalGameMoney) {
+    _kills->SetCountText(Format(kNumberFormat, levelStc.KillCount()));
+    _headShots->SetCountText(Format(kNumberFormat, levelStc.HeadShotCount()));
+    _objectsDestroyed->SetCountText(Format(kNumberFormat, levelStc.ObjectsDestroyedCount()));
+    _hostageSaved->SetCountText(Format(kNumberFormat, levelStc.HostagesSavedCount()));
     _kills->SetResultText(Format(kNumberFormat, levelStc.TotalKillsMoney()));
     _headShots->SetResultText(Format(kNumberFormat, levelStc.TotalHeadShotsMoney()));
     _objectsDestroyed->SetResultText(Format(kNumberFormat, levelStc.TotalObjectsDestroyedMoney()));

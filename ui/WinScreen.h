@@ -3,8 +3,8 @@
 // one row each with the count, the money per unit and the money earned, then the
 // level's total and the purse. It computes nothing: the statistic's money is worked
 // out, and the purse already holds it, before the screen opens.
+#include "core/LevelResults.h"
 #include "core/WinCoefficients.h"
-#include "flow/LevelStatistic.h"
 #include "ui/StatCell.h"
 
 namespace sf {
@@ -35,10 +35,10 @@ public:
     void SetWinCoefficient();
     // Writes every number, then shows the screen (a ResultsCountUp beside it counts up
     // to those numbers).
-    void Open(const LevelStatistic& levelStatistic, int totalGameMoney);
+    void Open(const LevelResults& levelStatistic, int totalGameMoney);
     // Hides the screen at once, with no closing animation.
     void Close();
-    void SetUiNumbers(const LevelStatistic& levelStc, int totalGameMoney);
+    void SetUiNumbers(const LevelResults& levelStc, int totalGameMoney);
 
     const WinCoefficients* Coefficients() const { return _winCoefficients; }
 

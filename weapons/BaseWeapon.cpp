@@ -1,6 +1,6 @@
 #include "weapons/BaseWeapon.h"
 
-#include "flow/PlayerPrefsHelper.h"
+#include "core/AmmoStore.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -12,7 +12,8 @@ namespace sf {
 void BaseWeapon::Awake() { shotsLeft = _magazineSize; }
 
 void BaseWeapon::Start() {
-    if (heldByPlayer) _ammoCount = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, _ammoCount);
+    AmmoStore* store = AmmoStore::Current();
+    if (heldByPlayer && store) _ammoCount = store->Load(_ammoCount);
 }
 
 // A shot spends one round of the magazine however many bullets it makes; a spent
@@ -24,7 +25,8 @@ void BaseWeapon::Shoot(Vec3) {
 
 void BaseWeapon::SetAmmoCount(int value) {
     _ammoCount = value;
-    if (heldByPlayer) PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Ammo, value);
+    AmmoStore* store = AmmoStore::Current();
+    if (heldByPlayer && store) store->Save(value);
 }
 
 Vec3 BaseWeapon::MuzzlePoint() const { return _fireEffect->transform().position(); }

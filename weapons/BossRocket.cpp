@@ -1,10 +1,10 @@
 #include "weapons/BossRocket.h"
 
 #include "core/GameConstants.h"
+#include "core/PlayerTarget.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "player/Player.h"
 #include "weapons/SweptRay.h"
 
 namespace sf {
@@ -69,6 +69,6 @@ bool BossRocket::Look(Vec3 from, RaycastHit& hit) const {
     return Physics().Raycast(t.position(), t.forward(), hit, kLookAhead);
 }
 
-void BossRocket::HitPlayer() { player->RequireComponent<Player>().HitFromEnemy(Vec3(0)); }
+void BossRocket::HitPlayer() { player->RequireComponent<PlayerTarget>().HitFromEnemy(Vec3(0)); }
 
 }  // namespace sf

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "core/GameConstants.h"
-#include "persons/BasePerson.h"
+#include "core/HitBox.h"
+#include "core/PlayerTarget.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "player/Player.h"
 #include "weapons/BossRocket.h"
 #include "weapons/Destructable.h"
-#include "weapons/HitTarget.h"
 #include "weapons/SweptRay.h"
 
 namespace sf {
@@ -70,27 +69,27 @@ bool Bullet::Look(Vec3 forward, RaycastHit& hit) {
         const float lookAhead = kLookAhead - std::max(beyond, 0.f);
         if (lookAhead <= 0) return false;
         if (!SweptRay::Cast(from, beyond > 0 ? from : to, forward, lookAhead, hit)) return false;
-        BasePerson* person = PersonOf(*hit.collider);
+        Component* person = PersonOf(*hit.collider);
         if (!person || person != passedPerson.get()) return true;
         from = hit.point + forward * kInside;
     }
     return false;
 }
 
-BasePerson* Bullet::PersonOf(Collider& collider) {
-    HitTarget* box = collider.gameObject().GetComponent<HitTarget>();
-    return box ? box->controlScr.get() : nullptr;
+Component* Bullet::PersonOf(Collider& collider) {
+    HitBox* box = collider.gameObject().GetComponent<HitBox>();
+    return box ? box->Person() : nullptr;
 }
 
 bool Bullet::Dispatch(Collider& collider) {
     GameObject& target = collider.gameObject();
     if (target.CompareTag(Tags::HitBox)) {
-        target.RequireComponent<HitTarget>().BulletImpact(collider.attachedRigidbody(), transform().forward());
+        target.RequireComponent<HitBox>().BulletImpact(collider.attachedRigidbody(), transform().forward());
         audioS->clip = bodyHitSound;
         return true;
     }
     if (target.CompareTag(Tags::Player)) {
-        target.RequireComponent<Player>().HitFromEnemy(transform().forward());
+        target.RequireComponent<PlayerTarget>().HitFromEnemy(transform().forward());
         return true;
     }
     if (target.CompareTag(Tags::Item)) {

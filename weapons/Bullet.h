@@ -8,7 +8,6 @@
 //
 // Moving by setting the position and looking ahead with one ray is the whole cost of
 // a bullet: no physics body, no per-frame search.
-#include "persons/BasePerson.h"
 #include "platform/Component.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -48,7 +47,7 @@ private:
     // The closest hit of this frame's look, stepping over the person a passing bullet
     // went through last.
     bool Look(Vec3 forward, RaycastHit& hit);
-    static BasePerson* PersonOf(Collider& collider);
+    static Component* PersonOf(Collider& collider);
     // Hands the hit to its receiver; true when it was a body (hit box or player).
     bool Dispatch(Collider& collider);
     Routine WaitDestroy(bool shootInBody);
@@ -64,7 +63,7 @@ private:
     bool checkCollision = true;
     bool impact = false;  // stopped at a hit
     Vec3 sweepFrom{0, 0, 0};  // where the next look-ahead ray starts
-    Ref<BasePerson> passedPerson;  // a passing bullet's last person hit, left behind
+    Ref<Component> passedPerson;  // a passing bullet's last person hit, left behind
     bool sweepHeld = false;   // keep sweepFrom: a passing bullet looks from its last hit
 };
 

@@ -1,10 +1,8 @@
 #include "weapons/Destructable.h"
 
 #include "core/GameConstants.h"
-#include "flow/GameManager.h"
-#include "flow/LevelController.h"
-#include "flow/LevelStatistic.h"
-#include "flow/LevelsManager.h"
+#include "core/HitBox.h"
+#include "core/StatisticSink.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
 #include "platform/audio/AudioSource.h"
@@ -12,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 
@@ -23,7 +20,7 @@ constexpr float kBlowDown = 2;
 constexpr float kBlowScale = 0.3f;
 }  // namespace
 
-void Destructable::Init(sf::GameManager* gameManager) { GameManager = gameManager; }
+void Destructable::Init(StatisticSink* statistic) { levelStatistic = statistic; }
 
 void Destructable::Start() {
     isdestroySoundNotNull = bool(destroySound);
@@ -45,8 +42,8 @@ void Destructable::Destruct() {
     if (destroySound) destroySound->Play();
     _onDestructEvent.Invoke(this);
     if (_countInStatistics) {
-        if (!GameManager) throw MissingReferenceError("prop '" + gameObject().name + "' has no game controller: no Init");
-        GameManager->LevelsManager()->BuiltLevel()->LevelStatistic()->ObjectsDestroyed += 1;
+        if (!levelStatistic) throw MissingReferenceError("prop '" + gameObject().name + "' has no level statistic: no Init");
+        levelStatistic->CountObjectDestroyed();
     }
 }
 
@@ -75,7 +72,7 @@ void Destructable::Blast(Collider& other) {
     if (other.CompareTag(Tags::HitBox)) {
         const Vec3 d = other.transform().position() - transform().position();
         const Vec3 blow = (math::Normalized(d) - math::Up * kBlowDown) * (glm::length(d) / explosionRadius) * kBlowScale;
-        other.gameObject().RequireComponent<HitTarget>().BulletImpact(body, blow);
+        other.gameObject().RequireComponent<HitBox>().BulletImpact(body, blow);
         return;
     }
     body->AddExplosionForce(maxExplosionPower, transform().position(), explosionRadius, 0, ForceMode::Force);

@@ -17,7 +17,7 @@
 
 namespace sf {
 
-class GameManager;
+class StatisticSink;
 
 class Destructable : public Component {
     SF_COMPONENT(Destructable)
@@ -45,8 +45,8 @@ public:
         v("_countInStatistics", _countInStatistics);
     }
 
-    // Keeps the game controller; the level controller calls it when the level starts.
-    virtual void Init(sf::GameManager* gameManager);
+    // Keeps the level's counters; the level controller calls it when the level starts.
+    virtual void Init(StatisticSink* statistic);
     // Breaks the prop. There is no guard against a second call: the switched-off
     // collider keeps bullets and blasts from reaching a broken prop.
     void Destruct();
@@ -61,7 +61,7 @@ public:
     bool InvokeOperation(std::string_view op) override;
 
 protected:
-    sf::GameManager* GameManager = nullptr;  // lives as long as the scene
+    StatisticSink* levelStatistic = nullptr;  // the level's; the prop lives inside that level
 
 private:
     void Blast(Collider& other);

@@ -1,12 +1,12 @@
 #include "weapons/WeaponFly.h"
 
 #include "core/GameConstants.h"
+#include "core/HitBox.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "weapons/HitTarget.h"
 #include "weapons/SweptRay.h"
 
 namespace sf {
@@ -53,7 +53,7 @@ void WeaponFly::CheckContact() {
     impact = true;
     weaponCollider->SetEnabled(true);
     if (hit.collider->CompareTag(Tags::HitBox)) {
-        hit.collider->gameObject().RequireComponent<HitTarget>().BulletImpact(hit.collider->attachedRigidbody(),
+        hit.collider->gameObject().RequireComponent<HitBox>().BulletImpact(hit.collider->attachedRigidbody(),
                                                                              transform().forward());
         audioS->clip = bodyHitSound;
         Log::Write("WeaponHolder hit enemy");

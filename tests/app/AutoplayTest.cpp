@@ -9,12 +9,12 @@
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
 #include "flow/ConfigsInstaller.h"
+#include "persons/HitTarget.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {

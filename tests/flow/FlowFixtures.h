@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "flow/ConfigsInstaller.h"
+#include "flow/GameControllerFace.h"
 #include "flow/GameInstaller.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
 #include "flow/Marketing.h"
 #include "persons/BasePerson.h"
-#include "weapons/Destructable.h"
 #include "platform/Container.h"
 #include "platform/ContentLoader.h"
 #include "platform/Engine.h"
@@ -28,6 +28,7 @@
 #include "platform/SceneContext.h"
 #include "player/Player.h"
 #include "ui/UiManager.h"
+#include "weapons/Destructable.h"
 
 namespace sf::test {
 
@@ -35,12 +36,12 @@ namespace sf::test {
 class TestPerson : public BasePerson {
     SF_COMPONENT(TestPerson)
 public:
-    void Init(sf::GameManager* gameManager) override {
+    void Init(GameController* gameController, sf::Player* thePlayer) override {
         ++inits;
-        BasePerson::Init(gameManager);
+        BasePerson::Init(gameController, thePlayer);
     }
     void Damaged(Rigidbody*, Vec3, bool) override {}
-    sf::GameManager* Given() const { return GameManager; }
+    GameController* Given() const { return GameManager; }
     int inits = 0;
 };
 
@@ -48,11 +49,11 @@ public:
 class TestProp : public Destructable {
     SF_COMPONENT(TestProp)
 public:
-    void Init(sf::GameManager* gameManager) override {
+    void Init(StatisticSink* statistic) override {
         ++inits;
-        Destructable::Init(gameManager);
+        Destructable::Init(statistic);
     }
-    sf::GameManager* Given() const { return GameManager; }
+    StatisticSink* Given() const { return levelStatistic; }
     int inits = 0;
 };
 

@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<LevelsManager> manager;
 };
 
-TEST_F(LevelControllerTest, EveryTaggedPersonGetsTheControllerOnceAndHostagesAreCounted) {
+TEST_F(LevelControllerTest, EveryTaggedPersonGetsTheControllersFaceOnceAndHostagesAreCounted) {
     // A tagged person standing outside the level belongs to it all the same.
     GameObject* outside = engine.scene().CreateObject("Sentry");
     outside->tag = "Enemy";
@@ -52,12 +52,12 @@ TEST_F(LevelControllerTest, EveryTaggedPersonGetsTheControllerOnceAndHostagesAre
         const std::string& name = person->gameObject().name;
         const bool found = person->gameObject().activeInHierarchy() && person->gameObject().tag != "Untagged";
         EXPECT_EQ(person->inits, found ? 1 : 0) << name;
-        EXPECT_EQ(person->Given(), found ? gm : nullptr) << name;
+        EXPECT_EQ(person->Given(), found ? &GameControllerFace::For(*gm) : nullptr) << name;
     }
 }
 
-// Props belong to a level only inside its own hierarchy.
-TEST_F(LevelControllerTest, PropsInsideTheLevelGetTheController) {
+// Props belong to a level only inside its own hierarchy, and count into its statistic.
+TEST_F(LevelControllerTest, PropsInsideTheLevelGetItsStatistic) {
     engine.scene().CreateObject("Elsewhere")->AddComponent<TestProp>();
     Asset<Template> level = MakeLevel("Level0");
     GameObject* shelf = level->prototypes.CreateObject("Shelf", &level->root->transform());
@@ -66,11 +66,11 @@ TEST_F(LevelControllerTest, PropsInsideTheLevelGetTheController) {
     GameObject* stored = level->prototypes.CreateObject("Stored", &level->root->transform());
     stored->AddComponent<TestProp>();
     stored->SetActive(false);
-    Build({level});
+    LevelController* built = Build({level});
     std::vector<std::string> given;
     for (TestProp* prop : engine.scene().FindObjectsOfType<TestProp>(true)) {
         EXPECT_LE(prop->inits, 1);
-        if (prop->inits == 1 && prop->Given() == gm) given.push_back(prop->gameObject().name);
+        if (prop->inits == 1 && prop->Given() == built->LevelStatistic()) given.push_back(prop->gameObject().name);
     }
     EXPECT_EQ(given, (std::vector<std::string>{"Shelf", "Crate"}));
 }

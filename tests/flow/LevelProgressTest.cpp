@@ -1,7 +1,7 @@
 // The hub's level number and the bar of the way from the level's start to its end:
 // measured along that line, never going back within a level, started again on the
 // next one.
-#include "ui/LevelProgress.h"
+#include "flow/LevelProgress.h"
 
 #include <gtest/gtest.h>
 

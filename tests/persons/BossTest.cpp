@@ -4,8 +4,8 @@
 #include "player/PlayerScene.h"
 
 #include "persons/Boss.h"
+#include "persons/HitTarget.h"
 #include "platform/ui/Image.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {

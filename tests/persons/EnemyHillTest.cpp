@@ -3,8 +3,8 @@
 #include "player/PlayerScene.h"
 
 #include "persons/EnemyHillController.h"
+#include "persons/HitTarget.h"
 #include "platform/physics/BoxCollider.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {

@@ -2,10 +2,10 @@
 // three seconds after the blow while the body folds onto the floor. Played on the
 // shipped person templates.
 #include "persons/BasePerson.h"
+#include "persons/HitTarget.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Joint.h"
 #include "player/PlayerScene.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {

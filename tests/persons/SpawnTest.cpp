@@ -3,8 +3,8 @@
 #include "player/PlayerScene.h"
 
 #include "persons/EnemySpawn.h"
+#include "persons/HitTarget.h"
 #include "persons/NeutralPerson.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {

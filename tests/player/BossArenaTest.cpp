@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "persons/Boss.h"
+#include "persons/HitTarget.h"
 #include "platform/SceneManager.h"
-#include "weapons/HitTarget.h"
 
 namespace sf {
 namespace {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameCfg.h"
+#include "flow/GameControllerFace.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
@@ -83,6 +84,7 @@ protected:
             << ContentLoader::JoinErrors(errors);
         container.Bind<GameCfg>(&cfg);
         container.BindFromScene<GameManager>(inert);
+        container.Bind<GameController>(&GameControllerFace::For(*container.Resolve<GameManager>()));
         container.BindFromScene<UiManager>(inert);
         container.BindFromScene<Player>(inert);
         container.InjectScene(inert);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/GameCfg.h"
+#include "flow/GameControllerFace.h"
 #include "flow/GameManager.h"
+#include "flow/LevelStatistic.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
 #include "ui/UiManager.h"
@@ -33,7 +35,7 @@ protected:
         hub = CloneTree(*hubTemplate->root, inert, nullptr);
         ui = hub->GetComponent<UiManager>();
         ui->_barPoints.resize(static_cast<size_t>(points));
-        ui->Init(cfg, *gm);
+        ui->Init(cfg, GameControllerFace::For(*gm));
         for (GameObject* root : engine.scene().Adopt(inert)) engine.scene().Awaken(root);
         engine.Step();
     }

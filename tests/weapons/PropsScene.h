@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "flow/FlowFixtures.h"
+#include "persons/HitTarget.h"
 #include "platform/ContentLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/Destructable.h"
-#include "weapons/HitTarget.h"
 
 namespace sf::test {
 

@@ -1,4 +1,4 @@
-#include "weapons/HitTarget.h"
+#include "persons/HitTarget.h"
 
 #include "persons/Enemy.h"
 
@@ -10,6 +10,10 @@ void HitTarget::BulletImpact(Rigidbody* body, Vec3 bulletDir) {
     controlScr->Damaged(body, bulletDir, isCritical);
     if (!_isHead) return;
     if (auto* enemy = dynamic_cast<Enemy*>(controlScr.get())) enemy->SendHeadShotStatistic();
+}
+
+void HitTarget::ShotPrepare(float warningTime) {
+    if (auto* enemy = dynamic_cast<Enemy*>(controlScr.get())) enemy->ShotPrepare(warningTime);
 }
 
 }  // namespace sf

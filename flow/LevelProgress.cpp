@@ -1,4 +1,4 @@
-#include "ui/LevelProgress.h"
+#include "flow/LevelProgress.h"
 
 #include <algorithm>
 

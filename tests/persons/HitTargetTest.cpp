@@ -2,7 +2,7 @@
 // enemy, dead or alive.
 #include "player/PlayerScene.h"
 
-#include "weapons/HitTarget.h"
+#include "persons/HitTarget.h"
 
 namespace sf {
 namespace {

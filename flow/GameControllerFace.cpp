@@ -1,0 +1,59 @@
+#include "flow/GameControllerFace.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/GameConstants.h"
+#include "flow/GameManager.h"
+#include "flow/LevelController.h"
+#include "flow/LevelStatistic.h"
+#include "flow/LevelsManager.h"
+#include "flow/PlayerPrefsHelper.h"
+#include "platform/Errors.h"
+#include "platform/Math.h"
+#include "platform/PrefsStore.h"
+
+namespace sf {
+
+GameControllerFace& GameControllerFace::For(GameManager& manager) {
+    // Keyed by address: a controller made where an earlier one was gets that face back.
+    static std::map<GameManager*, GameControllerFace> faces;
+    auto [it, made] = faces.try_emplace(&manager, GameControllerFace(manager));
+    if (!made) it->second.manager = &manager;
+    return it->second;
+}
+
+GameManager& GameControllerFace::Manager() const {
+    if (!manager) throw MissingReferenceError("the game controller's face is attached to no GameManager");
+    return *manager;
+}
+
+int GameControllerFace::WeaponNum() const { return Manager().WeaponNum; }
+bool GameControllerFace::HitIn() { return Manager().HitIn(); }
+void GameControllerFace::WinLevel() { Manager().WinLevel(); }
+void GameControllerFace::LoseOnLevel() { Manager().LoseOnLevel(); }
+void GameControllerFace::GoToMenu() { Manager().GoToMenu(); }
+int GameControllerFace::TotalGameMoney() const { return Manager().TotalGameMoney(); }
+
+void GameControllerFace::UnlockNextWeapon() {
+    GameManager& m = Manager();
+    auto batch = PlayerPrefsHelper::Batch();
+    m.UnlockedWeaponNum = math::SaturatingAdd(m.UnlockedWeaponNum, 1);
+    m.WeaponNum = m.UnlockedWeaponNum;
+    m.SetResources();
+    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(m.UnlockedWeaponNum, 0, Weapons::LastWeapon));
+}
+
+Transform* GameControllerFace::LevelRoot() const {
+    sf::LevelsManager* levels = Manager().LevelsManager();
+    LevelController* level = levels ? levels->BuiltLevel() : nullptr;
+    return level ? &level->transform() : nullptr;
+}
+
+StatisticSink& GameControllerFace::Statistic() const {
+    sf::LevelsManager* levels = Manager().LevelsManager();
+    if (!levels || !levels->BuiltLevel()) throw MissingReferenceError("no level is built: nothing counts now");
+    return *levels->LevelStatistic();
+}
+
+}  // namespace sf
