@@ -102,8 +102,8 @@ void AutoplayBot::AfterLateUpdate() {
 // Keeps the moment of the run: the level built, frames in it, its slow motions.
 void AutoplayBot::Follow(GameManager* gm) {
     const LevelsManager* levels = gm ? gm->LevelsManager() : nullptr;
-    const void* built = levels ? levels->BuiltLevel() : nullptr;
-    if (built != momentLevel_) {
+    LevelController* built = levels ? levels->BuiltLevel() : nullptr;
+    if (built != momentLevel_.get()) {
         momentLevel_ = built;
         moment_ = BotMoment{};
         wasSlow_ = false;
@@ -240,8 +240,8 @@ void AutoplayBot::FightBoss(Player& player) {
 }
 
 bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
-    const void* level = gm.LevelsManager() ? gm.LevelsManager()->BuiltLevel() : nullptr;
-    if (level != pickUpsLevel_) {
+    LevelController* level = gm.LevelsManager() ? gm.LevelsManager()->BuiltLevel() : nullptr;
+    if (level != pickUpsLevel_.get()) {
         pickUpsLevel_ = level;
         pickUps_.clear();
         for (GameObject* item : FindGameObjectsWithTag(Tags::InteractiveWeapon)) pickUps_.emplace_back(item);

@@ -23,9 +23,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
-#include "platform/Engine.h"
 #include "flow/GameManager.h"
+#include "flow/LevelController.h"
 #include "frontend/Menu.h"
+#include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/graphics/Camera.h"
 #include "player/Player.h"
@@ -108,12 +109,14 @@ private:
     Random aim_;           // the human-like bot's draws, apart from the game's own
     int waitFrames_ = 0;   // the human-like bot's reaction to the target being aimed at
     BotMoment moment_;
-    const void* momentLevel_ = nullptr;  // the level moment_ follows, compared only
+    // The level moment_ follows. Held weakly: a new level built where the last one
+    // was must not pass for it.
+    Ref<LevelController> momentLevel_;
     std::vector<int> builds_;            // builds per level index in this run
     bool wasSlow_ = false;
     Ref<Menu> menu_;       // the weapon menu of the scene shown, found once
     int menuFrames_ = 0;   // frames the menu has been in view
-    const void* pickUpsLevel_ = nullptr;      // the level pickUps_ were looked up in, compared only
+    Ref<LevelController> pickUpsLevel_;  // the level pickUps_ were looked up in, held weakly as above
     Ref<GameManager> gm_;  // found once, not searched for every frame
     GameObject* target_ = nullptr;  // the look target being aimed at, compared only
     int seenFrames_ = 0;
