@@ -108,13 +108,7 @@ void Scene::FlushDestroyed() {
             auto* c = static_cast<Component*>(h.get());
             if (!c || c->destroyed_) continue;
             GameObject& o = c->gameObject();
-            if (c->enableNotified_) {
-                c->enableNotified_ = false;
-                Engine::Guard(c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            c->destroyed_ = true;
-            if (c->awoken_) Engine::Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
-            Engine::Get().routines().StopOwnedBy(c);
+            TearDown(c);
             Unregister(c);
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [&](auto& p) { return p.get() == c; });
@@ -133,6 +127,18 @@ void Scene::FlushDestroyed() {
     Compact();
 }
 
+// A component's last handlers, in order: disable (if it was told it is enabled), then
+// destroy (if it woke), then its routines stop. Its references still work throughout.
+void Scene::TearDown(Component* c) {
+    if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        Engine::Guard(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    c->destroyed_ = true;
+    if (c->awoken_) Engine::Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    Engine::Get().routines().StopOwnedBy(c);
+}
+
 void Scene::Compact() {
     CompactList(objects_, holes_, [](std::unique_ptr<GameObject>& o, int i) { o->sceneIndex_ = i; });
     for (int p = 0; p < 3; ++p)
@@ -145,14 +151,7 @@ void Scene::DestroyNow(GameObject* root) {
         root->ForEachInHierarchy([&](GameObject& o) {
             for (size_t i = 0; i < o.components_.size(); ++i) {
                 Component* c = o.components_[i].get();
-                if (c->destroyed_) continue;
-                if (c->enableNotified_) {
-                    c->enableNotified_ = false;
-                    Engine::Guard(c, "OnDisable", [&] { c->OnDisable(); });
-                }
-                c->destroyed_ = true;
-                if (c->awoken_) Engine::Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
-                Engine::Get().routines().StopOwnedBy(c);
+                if (!c->destroyed_) TearDown(c);
             }
         });
     }

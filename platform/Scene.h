@@ -90,6 +90,7 @@ private:
     GameObject* TakeRecycled(const GameObject& prototype, Transform* parent);
     void Add(std::unique_ptr<GameObject> obj);
     void DestroyNow(GameObject* obj);
+    void TearDown(Component* c);
     void RemoveObject(GameObject* obj);
     bool Recycle(GameObject* root);
     void Unregister(Component* c);

@@ -9,18 +9,12 @@ namespace sf {
 class AssaultWeapon : public BaseWeapon {
     SF_COMPONENT(AssaultWeapon)
 public:
-    template <class V>
-    void Visit(V& v) {
-        BaseWeapon::Visit(v);
-        v("_shotTimeDelay", _shotTimeDelay);
-    }
+    AssaultWeapon() : BaseWeapon(0.07f) {}
 
-    float ShotTimeDelay() const override { return _shotTimeDelay; }
     int GetWeaponAnimationNum() const override { return 2; }
     void Shoot(Vec3 shootPoint) override;
 
 private:
-    float _shotTimeDelay = 0.07f;  // set in the weapon's asset
     Routine ShotDelayed(Vec3 shootPoint);
 };
 

@@ -33,10 +33,11 @@ public:
         v("_fireEffect", _fireEffect);
         v("_bulletTemplate", _bulletTemplate);
         v("_fireAudio", _fireAudio);
+        v("_shotTimeDelay", _shotTimeDelay);
     }
 
     // Seconds the shot timer runs after a shot; nothing waits for it.
-    virtual float ShotTimeDelay() const = 0;
+    float ShotTimeDelay() const { return _shotTimeDelay; }
     // The arms' pose for this kind: the player animator's "WeaponAnimationNum".
     virtual int GetWeaponAnimationNum() const = 0;
     // Fires at `shootPoint`. Each kind calls this first, then makes its bullets.
@@ -66,6 +67,8 @@ public:
     void Start() override;
 
 protected:
+    // Each kind gives its own shot timer length; content may set another.
+    explicit BaseWeapon(float shotTimeDelay) : _shotTimeDelay(shotTimeDelay) {}
     Routine ShotTimer(float time);
 
     int _ammoCount = 50;
@@ -76,6 +79,7 @@ protected:
     int _magazineSize = 0;      // shots per hold; 0: no magazine
     int shotsLeft = 0;          // filled when the copy is made
     bool heldByPlayer = false;  // reads and writes "Player_Ammo" only then
+    float _shotTimeDelay;       // given by the kind
 };
 
 }  // namespace sf

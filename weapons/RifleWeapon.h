@@ -8,18 +8,11 @@ namespace sf {
 class RifleWeapon : public BaseWeapon {
     SF_COMPONENT(RifleWeapon)
 public:
-    template <class V>
-    void Visit(V& v) {
-        BaseWeapon::Visit(v);
-        v("_shotTimeDelay", _shotTimeDelay);
-    }
+    RifleWeapon() : BaseWeapon(0.12f) {}
 
-    float ShotTimeDelay() const override { return _shotTimeDelay; }
     int GetWeaponAnimationNum() const override { return 3; }
     void Shoot(Vec3 shootPoint) override;
 
-private:
-    float _shotTimeDelay = 0.12f;  // set in the weapon's asset
 };
 
 }  // namespace sf

@@ -8,18 +8,11 @@ namespace sf {
 class ShootGunWeapon : public BaseWeapon {
     SF_COMPONENT(ShootGunWeapon)
 public:
-    template <class V>
-    void Visit(V& v) {
-        BaseWeapon::Visit(v);
-        v("_shotTimeDelay", _shotTimeDelay);
-    }
+    ShootGunWeapon() : BaseWeapon(0.05f) {}
 
-    float ShotTimeDelay() const override { return _shotTimeDelay; }
     int GetWeaponAnimationNum() const override { return 1; }
     void Shoot(Vec3 shootPoint) override;
 
-private:
-    float _shotTimeDelay = 0.05f;  // set in the weapon's asset
 };
 
 }  // namespace sf
