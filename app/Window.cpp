@@ -164,128 +164,195 @@ std::unique_ptr<GraphicsContext> OpenContext(const Options& o, bool capture, std
     }
 }
 
-}  // namespace
+// One window run, as the steps RunWindow takes: open the session and the window, start
+// the game (with the bot when asked), run frames until the run is over, then write
+// what was asked and close down. Each step that fails says why and sets the exit code.
+class WindowRun {
+public:
+    explicit WindowRun(const Options& o)
+        : o_(o),
+          // A bot run with a picture plays in the offscreen window.
+          capture_(o.mode == RunMode::Screenshot || (o.mode == RunMode::Autoplay && !o.screenshotPath.empty())),
+          shooting_(!o.shotsAt.empty()) {}
 
-int RunWindow(const Options& o) {
-    // A bot run with a picture plays in the offscreen window.
-    bool capture = o.mode == RunMode::Screenshot || (o.mode == RunMode::Autoplay && !o.screenshotPath.empty());
-    RunStats stats;
+    bool OpenSessionAndWindow();
+    void InitImGui();
+    bool StartGame();
+    void AttachBot();
+    void RunFrames();
+    void ReportPicture();
+    void WriteStats();
+    void CloseGame();
+    void ShutdownImGui();
+    int result() const { return result_; }
+
+private:
+    bool Fail(const std::string& message, int code = 2);
+    // One pass of the loop; false when the run is over.
+    bool Frame(Clock::time_point& last, int& framesRun);
+    bool ShotsDone(int framesRun);
+
+    const Options& o_;
+    const bool capture_;
+    const bool shooting_;
+    int result_ = 0;
+    std::string error_;
+    RunStats stats_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<GraphicsContext> context_;
+    std::unique_ptr<Renderer> renderer_;
+    DevOverlay overlay_;
+    PresentSystem* present_ = nullptr;
+    Input* input_ = nullptr;
+    WindowState state_;
+};
+
+bool WindowRun::Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "slowfire: %s\n", message.c_str());
+    result_ = code;
+    return false;
+}
+
+bool WindowRun::OpenSessionAndWindow() {
     // A capture needs no display: SDL's offscreen driver draws into an EGL pbuffer.
-    if (capture && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    auto session = GameSession::Open(o, error);
-    if (!session || (!capture && DisplayMissing(error))) {
-        std::fprintf(stderr, "slowfire: %s\n", error.c_str());
-        return 2;
-    }
+    if (capture_ && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    session_ = GameSession::Open(o_, error_);
+    if (!session_ || (!capture_ && DisplayMissing(error_))) return Fail(error_);
     GraphicsContext::TuneHeapForRendering();
-    std::unique_ptr<GraphicsContext> context = OpenContext(o, capture, error);
-    if (!context) {
-        std::fprintf(stderr, "slowfire: %s\n", error.c_str());
-        return 2;
-    }
-    UpdateScreenSize(*context);
+    context_ = OpenContext(o_, capture_, error_);
+    if (!context_) return Fail(error_);
+    UpdateScreenSize(*context_);
+    return true;
+}
 
+void WindowRun::InitImGui() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the game
-    ImGui_ImplSDL2_InitForOpenGL(context->window(), SDL_GL_GetCurrentContext());
-    ImGui_ImplOpenGL3_Init(context->isEs() ? "#version 300 es" : "#version 330 core");
+    ImGui_ImplSDL2_InitForOpenGL(context_->window(), SDL_GL_GetCurrentContext());
+    ImGui_ImplOpenGL3_Init(context_->isEs() ? "#version 300 es" : "#version 330 core");
+}
 
-    int result = 0;
-    {
-        Renderer renderer;
-        DevOverlay overlay;
-        const bool shooting = !o.shotsAt.empty();
-        PresentSystem* present = nullptr;
-        Input* input = nullptr;
-        // The renderer is in place before the first scene loads, so its meshes and
-        // materials reach the GPU as they are made.
-        auto attach = [&](Engine& engine) {
-            Graphics().AttachRenderer(&renderer);
-            present = &engine.AddSystem<PresentSystem>(*context, renderer, overlay);
-            if (!shooting) present->screenshotPath = o.screenshotPath;
-            present->screenshotFrame = o.frames < 0 ? 60 : o.frames;
-            input = engine.FindSystem<Input>();
-        };
-        if (!session->Start(error, attach)) {
-            std::fprintf(stderr, "slowfire: %s\n", error.c_str());
-            result = 2;
-        }
-        if (result == 0 && o.autoplay) {
-            present->bot = &session->engine().AddSystem<AutoplayBot>(BotStyleFrom(o));
-            present->shotPattern = o.screenshotPath;
-            present->shots = o.shotsAt;
-            present->shotTaken.assign(o.shotsAt.size(), false);
-            present->shotsLeft = o.shotsAt.size();
-        }
-        // A run for pictures at moments stops once they are taken, or after --frames
-        // (ten minutes of frames by default) with the moments that never came named.
-        const long frameCap = o.frames < 0 ? 36000L : long(o.frames);
-        WindowState state;
-        auto last = Clock::now();
-        int framesRun = 0;
-        while (result == 0 && !state.quit && (capture || o.frames < 0 || framesRun < o.frames)) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) HandleEvent(e, state, overlay, input);
-            if (state.idle && !capture) {
-                // Nothing runs while the window is away; the clock restarts on return so
-                // the game does not jump.
-                SDL_WaitEventTimeout(nullptr, 100);
-                last = Clock::now();
-                continue;
-            }
-            UpdateScreenSize(*context);
-            auto now = Clock::now();
-            float dt = capture ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
-            last = now;
-            auto start = Clock::now();
-            session->engine().Frame(dt);
-            ++framesRun;
-            present->lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (!o.statsPath.empty()) {
-                context->Finish();
-                double finished = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                stats.AddFrame(present->lastFrameMs, finished, present->drawCalls, present->triangles);
-            }
-            if (capture && !shooting && present->screenshotWritten) break;
-            if (shooting && present->shotsLeft == 0) break;
-            if (shooting && framesRun >= frameCap) {
-                for (size_t i = 0; i < o.shotsAt.size(); ++i)
-                    if (!present->shotTaken[i])
-                        std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %ld frames\n",
-                                     i + 1, o.shotsAt[i].level, frameCap);
-                result = 1;
-                break;
-            }
-            int fps = session->engine().time().targetFrameRate;
-            if (!capture && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
-        }
-        if (present && !present->screenshotError.empty()) {
-            std::fprintf(stderr, "slowfire: --screenshot %s\n", present->screenshotError.c_str());
-            result = 2;
-        } else if (capture && present && present->screenshotWritten) {
-            std::printf("wrote %s\n", o.screenshotPath.c_str());
-        }
-        if (result == 0 && !o.statsPath.empty()) {
-            stats.scene = session->sceneName();
-            stats.width = o.width;
-            stats.height = o.height;
-            if (!stats.Write(o.statsPath, error)) {
-                std::fprintf(stderr, "slowfire: %s\n", error.c_str());
-                result = 2;
-            }
-        }
-        if (present) {
-            Graphics().AttachRenderer(nullptr);
-            session->engine().scene().Clear(false);
-        }
+// The renderer is in place before the first scene loads, so its meshes and materials
+// reach the GPU as they are made.
+bool WindowRun::StartGame() {
+    renderer_ = std::make_unique<Renderer>();
+    auto attach = [&](Engine& engine) {
+        Graphics().AttachRenderer(renderer_.get());
+        present_ = &engine.AddSystem<PresentSystem>(*context_, *renderer_, overlay_);
+        if (!shooting_) present_->screenshotPath = o_.screenshotPath;
+        present_->screenshotFrame = o_.frames < 0 ? 60 : o_.frames;
+        input_ = engine.FindSystem<Input>();
+    };
+    if (!session_->Start(error_, attach)) return Fail(error_);
+    return true;
+}
+
+void WindowRun::AttachBot() {
+    if (!o_.autoplay) return;
+    present_->bot = &session_->engine().AddSystem<AutoplayBot>(BotStyleFrom(o_));
+    present_->shotPattern = o_.screenshotPath;
+    present_->shots = o_.shotsAt;
+    present_->shotTaken.assign(o_.shotsAt.size(), false);
+    present_->shotsLeft = o_.shotsAt.size();
+}
+
+void WindowRun::RunFrames() {
+    auto last = Clock::now();
+    int framesRun = 0;
+    while (result_ == 0 && !state_.quit && (capture_ || o_.frames < 0 || framesRun < o_.frames))
+        if (!Frame(last, framesRun)) break;
+}
+
+bool WindowRun::Frame(Clock::time_point& last, int& framesRun) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, state_, overlay_, input_);
+    if (state_.idle && !capture_) {
+        // Nothing runs while the window is away; the clock restarts on return so the
+        // game does not jump.
+        SDL_WaitEventTimeout(nullptr, 100);
+        last = Clock::now();
+        return true;
     }
+    UpdateScreenSize(*context_);
+    auto now = Clock::now();
+    float dt = capture_ ? 1.f / 60.f : std::chrono::duration<float>(now - last).count();
+    last = now;
+    auto start = Clock::now();
+    session_->engine().Frame(dt);
+    ++framesRun;
+    present_->lastFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!o_.statsPath.empty()) {
+        context_->Finish();
+        double finished = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        stats_.AddFrame(present_->lastFrameMs, finished, present_->drawCalls, present_->triangles);
+    }
+    if (capture_ && !shooting_ && present_->screenshotWritten) return false;
+    if (ShotsDone(framesRun)) return false;
+    int fps = session_->engine().time().targetFrameRate;
+    if (!capture_ && fps > 0) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
+    return true;
+}
+
+// A run for pictures at moments stops once they are taken, or after --frames (ten
+// minutes of frames by default) with the moments that never came named.
+bool WindowRun::ShotsDone(int framesRun) {
+    if (!shooting_) return false;
+    if (present_->shotsLeft == 0) return true;
+    const long frameCap = o_.frames < 0 ? 36000L : long(o_.frames);
+    if (framesRun < frameCap) return false;
+    for (size_t i = 0; i < o_.shotsAt.size(); ++i)
+        if (!present_->shotTaken[i])
+            std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %ld frames\n", i + 1,
+                         o_.shotsAt[i].level, frameCap);
+    result_ = 1;
+    return true;
+}
+
+void WindowRun::ReportPicture() {
+    if (present_ && !present_->screenshotError.empty()) Fail("--screenshot " + present_->screenshotError);
+    else if (capture_ && present_ && present_->screenshotWritten) std::printf("wrote %s\n", o_.screenshotPath.c_str());
+}
+
+void WindowRun::WriteStats() {
+    if (result_ != 0 || o_.statsPath.empty()) return;
+    stats_.scene = session_->sceneName();
+    stats_.width = o_.width;
+    stats_.height = o_.height;
+    if (!stats_.Write(o_.statsPath, error_)) Fail(error_);
+}
+
+// The scene goes while the renderer it drew with is still there.
+void WindowRun::CloseGame() {
+    if (present_) {
+        Graphics().AttachRenderer(nullptr);
+        session_->engine().scene().Clear(false);
+    }
+    renderer_.reset();
+}
+
+void WindowRun::ShutdownImGui() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
-    session.reset();
-    return result;
+    session_.reset();
+}
+
+}  // namespace
+
+int RunWindow(const Options& o) {
+    WindowRun run(o);
+    if (!run.OpenSessionAndWindow()) return run.result();
+    run.InitImGui();
+    if (run.StartGame()) {
+        run.AttachBot();
+        run.RunFrames();
+    }
+    run.ReportPicture();
+    run.WriteStats();
+    run.CloseGame();
+    run.ShutdownImGui();
+    return run.result();
 }
 
 }  // namespace sf::app
