@@ -85,8 +85,8 @@ bool GameSession::CheckWritableFile(const char* option, const std::string& file,
 
 // [SECTION] Opening
 
-std::unique_ptr<GameSession> GameSession::Open(const Options& o, std::string& error) {
-    std::unique_ptr<GameSession> session(new GameSession(o));
+std::unique_ptr<GameSession> GameSession::Open(const Options& o, std::string& error, const PageSettings* page) {
+    std::unique_ptr<GameSession> session(new GameSession(o, page));
     session->errorsAtOpen_ = Engine::HandlerErrorCount();
     if (!o.assetsRoot.empty() && !CheckAssetsFolder(o.assetsRoot, error)) return nullptr;
     if (!o.tapsPath.empty() && !CheckReadableFile("--taps", o.tapsPath, error)) return nullptr;
@@ -99,6 +99,10 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& o, std::string& er
 // A bot's run must not touch the player's saves: a file of its own, or memory. A file
 // the user named must be usable; the default one may fall back to memory.
 bool GameSession::OpenPrefs(std::string& error) {
+    if (page_) {
+        prefs_ = PrefsStore::Open(pageSaves_);
+        return true;
+    }
     if (options_.prefsPath.empty()) {
         prefs_ = options_.mode == RunMode::Autoplay ? PrefsStore::OpenInMemory() : PrefsStore::Open(DefaultPrefsPath());
         return true;
@@ -132,8 +136,8 @@ bool GameSession::InstallStopHook(std::string& error) {
 
 bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& beforeScene) {
     GameEngineOptions go;
-    // Only the window plays sound; a capture or a headless run makes none.
-    go.headless = options_.mode != RunMode::Window;
+    // Only the window and the page play sound; a capture or a headless run makes none.
+    go.headless = !page_ && options_.mode != RunMode::Window;
     go.seed = options_.seed;
     go.assetsRoot = options_.assetsRoot;
     go.width = options_.width;

@@ -19,8 +19,16 @@ namespace sf::app {
 
 class GameSession {
 public:
+    // What differs in the browser's page: it draws and sounds in every mode, its bot
+    // run included, and its saves are the one file the page keeps, opened like the
+    // user's default save (one the store cannot use falls back to memory).
+    struct PageSettings {
+        std::string savesPath;
+    };
+
     // Steps 1 and 2; nullptr with `error` set when the options cannot be used.
-    static std::unique_ptr<GameSession> Open(const Options& options, std::string& error);
+    static std::unique_ptr<GameSession> Open(const Options& options, std::string& error,
+                                             const PageSettings* page = nullptr);
     // Step 3; false with `error` set when the scene or the taps cannot start.
     // `beforeScene` adds what the run needs in the engine before its first scene loads
     // (the window's renderer).
@@ -41,11 +49,15 @@ public:
     static bool CheckWritableFile(const char* option, const std::string& file, std::string& error);
 
 private:
-    explicit GameSession(const Options& options) : options_(options) {}
+    GameSession(const Options& options, const PageSettings* page) : options_(options), page_(page != nullptr) {
+        if (page) pageSaves_ = page->savesPath;
+    }
     bool OpenPrefs(std::string& error);
     bool InstallStopHook(std::string& error);
 
     Options options_;
+    bool page_ = false;      // started by the browser's page
+    std::string pageSaves_;  // the page's save file
     std::unique_ptr<PrefsStore> prefs_;  // until Start hands it to the engine
     std::unique_ptr<GameEngine> game_;
     std::string scene_;

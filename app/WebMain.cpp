@@ -26,6 +26,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameEngine.h"
+#include "app/GameSession.h"
 #include "app/Headless.h"
 #include "core/GameConstants.h"
 #include "flow/GameManager.h"
@@ -89,7 +90,7 @@ private:
 struct WebGame {
     Options options;
     std::unique_ptr<GraphicsContext> context;
-    std::unique_ptr<GameEngine> game;
+    std::unique_ptr<GameSession> session;  // the one start-up path, as on the desktop
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AutoplaySession> autoplay;
     Input* input = nullptr;
@@ -131,7 +132,7 @@ void FitCanvas() {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     WebGame& g = Web();
     g.hidden = e->hidden != 0;
-    if (!g.game) return EM_FALSE;
+    if (!g.session) return EM_FALSE;
     AppFocus::Raise(!g.hidden);
     if (!g.hidden) g.lastFrameMs = g.nextDueMs = emscripten_get_now();
     return EM_FALSE;
@@ -147,8 +148,8 @@ void PrintAutoplayReport(WebGame& g) {
 
 void Frame() {
     WebGame& g = Web();
-    if (!g.game || g.hidden) return;
-    Engine& engine = *g.game->engine;
+    if (!g.session || g.hidden) return;
+    Engine& engine = g.session->engine();
     const double now = emscripten_get_now();
     // The display refresh calls at its own rate (120 Hz on some phones); the game runs
     // at its target rate. A call up to a quarter frame early still counts, since
@@ -198,29 +199,22 @@ bool Start(WebGame& g, std::string& error) {
         return false;
     }
     FitCanvas();
-    GameEngineOptions go;
-    go.headless = false;
-    go.seed = g.options.seed;
-    go.inMemoryPrefs = false;
-    go.prefsPath = kSavesPath;
-    go.width = Screen().width;
-    go.height = Screen().height;
-    g.game = CreateGameEngine(go);
-    FitCanvas();
-    Engine& engine = *g.game->engine;
-    g.renderer = std::make_unique<Renderer>();
-    Graphics().AttachRenderer(g.renderer.get());
-    engine.AddSystem<WebPresentSystem>(*g.context);
-    g.input = engine.FindSystem<Input>();
-
-    // An autoplay page starts in the game scene, as a headless autoplay run does.
-    std::string scene = !g.options.scene.empty() ? g.options.scene : g.options.autoplay ? "GameScene" : FirstSceneName();
-    std::vector<std::string> errors;
-    if (scene.empty() || !Scenes().LoadSceneNow(scene, &errors)) {
-        error = "cannot start scene \"" + scene + "\"";
-        for (auto& e : errors) error += "\n" + e;
-        return false;
-    }
+    // The engine is made at the canvas's size, in drawing pixels.
+    g.options.width = Screen().width;
+    g.options.height = Screen().height;
+    const GameSession::PageSettings page{kSavesPath};
+    g.session = GameSession::Open(g.options, error, &page);
+    if (!g.session) return false;
+    // Making the engine resets the screen's size: the canvas gives it again.
+    auto attach = [&](Engine& engine) {
+        FitCanvas();
+        g.renderer = std::make_unique<Renderer>();
+        Graphics().AttachRenderer(g.renderer.get());
+        engine.AddSystem<WebPresentSystem>(*g.context);
+        g.input = engine.FindSystem<Input>();
+    };
+    if (!g.session->Start(error, attach)) return false;
+    Engine& engine = g.session->engine();
     if (g.options.autoplay) g.autoplay = std::make_unique<AutoplaySession>(engine);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     g.lastFrameMs = g.nextDueMs = g.fpsWindowStart = emscripten_get_now();
@@ -230,7 +224,7 @@ bool Start(WebGame& g, std::string& error) {
 GameObject* FindByPath(const std::string& path) {
     const size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
-    for (auto& o : Web().game->engine->scene().objects()) {
+    for (auto& o : Web().session->engine().scene().objects()) {
         if (o->transform().parent() || o->name != rootName) continue;
         if (slash == std::string::npos) return o.get();
         if (Transform* t = o->transform().Find(path.substr(slash + 1))) return &t->gameObject();
@@ -247,8 +241,8 @@ GameObject* FindByPath(const std::string& path) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
     using namespace sf;
     app::WebGame& g = app::Web();
-    nlohmann::json s = {{"ready", bool(g.game)}};
-    if (g.game) {
+    nlohmann::json s = {{"ready", bool(g.session)}};
+    if (g.session) {
         s["scene"] = Scenes().ActiveSceneName();
         s["frame"] = Time().frameCount;
         s["fps"] = g.fps;
@@ -283,7 +277,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_widget(const char* path) {
     using namespace sf;
     app::WebGame& g = app::Web();
     nlohmann::json out = nullptr;
-    if (g.game && path) {
+    if (g.session && path) {
         GameObject* o = app::FindByPath(path);
         auto* rect = o ? o->GetComponent<ui::RectTransform>() : nullptr;
         if (rect && o->activeInHierarchy()) {
