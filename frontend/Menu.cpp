@@ -48,7 +48,7 @@ void Menu::Start() {
     Log::Write("Unlocked " + std::to_string(unlocked));
     for (int k = 0; k <= unlocked; ++k) {
         if (size_t(k) < weapons.size() && weapons[size_t(k)]) weapons[size_t(k)]->SetActive(true);
-        if (size_t(k) < weapon_gosts.size() && weapon_gosts[size_t(k)]) weapon_gosts[size_t(k)]->SetActive(false);
+        if (size_t(k) < weapon_ghosts.size() && weapon_ghosts[size_t(k)]) weapon_ghosts[size_t(k)]->SetActive(false);
     }
 }
 

@@ -17,13 +17,13 @@ class Menu : public Component {
     SF_COMPONENT(Menu)
 public:
     std::vector<Ref<GameObject>> weapons;       // entry k: the model of menu number k
-    std::vector<Ref<GameObject>> weapon_gosts;  // the placeholders, indexed like weapons
+    std::vector<Ref<GameObject>> weapon_ghosts;  // the placeholders, indexed like weapons
     Ref<GameObject> gdprScreen;                 // held by the scene; unused here
 
     template <class V>
     void Visit(V& v) {
         v("weapons", weapons);
-        v("weapon_gosts", weapon_gosts);
+        v("weapon_ghosts", weapon_ghosts);
         v("gdprScreen", gdprScreen);
     }
 

@@ -35,7 +35,7 @@ TEST_P(WeaponMenuUnlocks, ShowsTheUnlockedModelsAndPlaceholdersForTheRest) {
     ASSERT_EQ(menu.weapons.size(), 4u);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(menu.weapons[size_t(k)]->activeSelf(), k <= c.shown) << "model " << k;
-        EXPECT_EQ(menu.weapon_gosts[size_t(k)]->activeSelf(), k > c.shown) << "placeholder " << k;
+        EXPECT_EQ(menu.weapon_ghosts[size_t(k)]->activeSelf(), k > c.shown) << "placeholder " << k;
     }
     EXPECT_TRUE(Log::Contains("Unlocked " + std::to_string(c.shown)));
     EXPECT_EQ(prefs().HasKey("Player_Weapon_unlocked"), c.stored.has_value()) << "reading writes nothing";
