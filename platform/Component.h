@@ -1,6 +1,6 @@
 #pragma once
 // The base of every scene component. The frame loop calls the handlers below at
-// fixed moments (see DESIGN.md, "One frame, in order"); an error thrown inside a
+// fixed moments (docs/ENGINE.md, "One frame"); an error thrown inside a
 // handler ends that handler only, and the loop logs one line naming the object, the
 // component and the handler.
 //

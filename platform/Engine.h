@@ -1,7 +1,7 @@
 #pragma once
 // The engine: the live scene, the clock, the routine scheduler and the services
 // (physics, rendering, audio, input, interface, animation) plugged in as systems.
-// One frame runs in the order DESIGN.md gives; `Frame(dt)` is the whole loop body.
+// One frame runs in the order docs/ENGINE.md gives; `Frame(dt)` is the whole loop body.
 //
 // Game code reaches the engine through the free functions at the end (Time(),
 // Instantiate(), Destroy(), FindWithTag() ...), which act on the current engine.

@@ -8,7 +8,7 @@
 // builds the engine (EnsurePhysics(engine)); when nobody did (tests), the first
 // collider or body to switch on, or the first query, creates it.
 //
-// Rules the game relies on (ENGINE-SEMANTICS.md, Physics):
+// Rules the game relies on (docs/ENGINE.md, "Physics"):
 // - A ray takes any non-zero direction and returns the closest hit; it never hits a
 //   collider that contains its origin, a trigger or a switched-off collider. The
 //   default mask is every layer but 2.
