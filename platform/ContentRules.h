@@ -1,8 +1,8 @@
 #pragma once
 // What the game needs of its content beyond what the field types say: a boss cycle of
 // at least one level, a level root that carries its controller, a start point that is
-// set. The game registers each rule once, next to nothing else (flow/ContentRules.cpp
-// holds the game's list), and the content loader runs them whenever it has read a
+// set. The game registers each rule once, beside what it checks (flow/GameRules.cpp
+// holds most of the game's list), and the content loader runs them whenever it has read a
 // component or a data asset. So a scene the game would refuse is refused at load, in
 // the game and in `--validate` alike, with the file, the JSON path and the rule's name.
 //
