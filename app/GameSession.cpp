@@ -12,6 +12,9 @@
 
 #include "app/Autoplay.h"
 #include "app/Headless.h"
+#include "flow/ConfigsInstaller.h"
+#include "flow/PlayerPrefsHelper.h"
+#include "flow/SaveKeys.h"
 #include "platform/Assets.h"
 #include "platform/BuildList.h"
 #include "platform/Log.h"
@@ -43,11 +46,12 @@ bool ParseStopHook(const std::string& text, std::string& key, long long& count) 
 bool GameSession::CheckAssetsFolder(const std::string& folder, std::string& error) {
     std::error_code ec;
     fs::file_status status = fs::status(folder, ec);
-    if (!fs::exists(status)) error = "--assets " + folder + ": no such folder";
-    else if (!fs::is_directory(status)) error = "--assets " + folder + ": is a file, not a folder";
-    else if (access(folder.c_str(), R_OK | X_OK) != 0) error = "--assets " + folder + ": cannot be read (" + std::strerror(errno) + ")";
+    const std::string named = "--assets " + CutForMessage(folder) + ": ";
+    if (!fs::exists(status)) error = named + "no such folder";
+    else if (!fs::is_directory(status)) error = named + "is a file, not a folder";
+    else if (access(folder.c_str(), R_OK | X_OK) != 0) error = named + "cannot be read (" + std::strerror(errno) + ")";
     else if (!fs::is_regular_file(fs::path(folder) / BuildList::kDefaultPath, ec))
-        error = "--assets " + folder + ": not a content folder (it has no " + BuildList::kDefaultPath + ")";
+        error = named + "not a content folder (it has no " + BuildList::kDefaultPath + ")";
     else return true;
     return false;
 }
@@ -55,7 +59,7 @@ bool GameSession::CheckAssetsFolder(const std::string& folder, std::string& erro
 bool GameSession::CheckReadableFile(const char* option, const std::string& file, std::string& error) {
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
-    std::string named = std::string(option) + " " + file + ": ";
+    std::string named = std::string(option) + " " + CutForMessage(file) + ": ";
     if (!fs::exists(status)) error = named + "no such file";
     else if (fs::is_directory(status)) error = named + "is a folder, not a file";
     else if (access(file.c_str(), R_OK) != 0) error = named + "cannot be read (" + std::strerror(errno) + ")";
@@ -67,7 +71,7 @@ bool GameSession::CheckReadableFile(const char* option, const std::string& file,
 // file made only to prove it is removed again.
 bool GameSession::CheckWritableFile(const char* option, const std::string& file, std::string& error) {
     std::error_code ec;
-    std::string named = std::string(option) + " " + file + ": ";
+    std::string named = std::string(option) + " " + CutForMessage(file) + ": ";
     if (fs::is_directory(file, ec)) {
         error = named + "is a folder, not a file";
         return false;
@@ -105,7 +109,7 @@ bool GameSession::OpenPrefs(std::string& error) {
     }
     std::string why;
     prefs_ = PrefsStore::OpenNamed(options_.prefsPath, why);
-    if (!prefs_) error = "--prefs " + options_.prefsPath + ": cannot keep the saves there: " + why;
+    if (!prefs_) error = "--prefs " + CutForMessage(options_.prefsPath) + ": cannot keep the saves there: " + why;
     return prefs_ != nullptr;
 }
 
@@ -115,7 +119,11 @@ bool GameSession::InstallStopHook(std::string& error) {
     std::string key;
     long long count = 0;
     if (!ParseStopHook(hook, key, count)) {
-        error = std::string(kStopHookVariable) + "=" + hook + ": expected N or KEY:N with N from 1 up";
+        error = std::string(kStopHookVariable) + "=" + CutForMessage(hook) + ": expected N or KEY:N with N from 1 up";
+        return false;
+    }
+    if (!key.empty() && !SaveKeys::FindText(key)) {
+        error = std::string(kStopHookVariable) + ": \"" + CutForMessage(key) + "\" is not a key the game stores";
         return false;
     }
     prefs_->SetWriteObserver([key, count, seen = 0LL](const std::string& written) mutable {
@@ -144,6 +152,7 @@ bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& 
         error = "--start-level: " + error;
         return false;
     }
+    if (!CheckShotLevels(error)) return false;
 
     scene_ = !options_.scene.empty() ? options_.scene : options_.mode == RunMode::Autoplay ? "GameScene" : FirstSceneName();
     if (scene_.empty()) {
@@ -157,6 +166,31 @@ bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& 
         return false;
     }
     if (!options_.tapsPath.empty() && !LoadScriptedTaps(engine(), options_.tapsPath, error)) return false;
+    return true;
+}
+
+// A picture of a level the run never plays would keep the run going to its frame cap
+// for nothing. The bot plays --levels attempts from the stored level on; at best
+// (every level won) those are the next --levels levels of the list, wrapping round.
+bool GameSession::CheckShotLevels(std::string& error) {
+    if (options_.shotsAt.empty()) return true;
+    ContentErrors errors;
+    auto settings = AssetDatabase::Load<ConfigsInstaller>("config/game_settings.json", errors);
+    if (!settings) {
+        error = "the game's content does not load:\n" + ToLines(errors);
+        return false;
+    }
+    const int count = int(settings->gameSetting.levelList.size());
+    const int start = PlayerPrefsHelper::ReadInt(GamePrefsKeys::CurrentLevel);
+    for (size_t i = 0; i < options_.shotsAt.size(); ++i) {
+        const int level = options_.shotsAt[i].level;
+        const bool reached = level >= 0 && level < count && ((level - start % count) + count) % count < options_.levels;
+        if (reached) continue;
+        error = "--shots-at: picture " + std::to_string(i + 1) + " is of level " + std::to_string(level) +
+                ", which a run of " + std::to_string(options_.levels) + " level" + (options_.levels == 1 ? "" : "s") +
+                " from level " + std::to_string(start) + " of " + std::to_string(count) + " never reaches";
+        return false;
+    }
     return true;
 }
 

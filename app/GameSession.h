@@ -44,6 +44,7 @@ private:
     explicit GameSession(const Options& options) : options_(options) {}
     bool OpenPrefs(std::string& error);
     bool InstallStopHook(std::string& error);
+    bool CheckShotLevels(std::string& error);
 
     Options options_;
     std::unique_ptr<PrefsStore> prefs_;  // until Start hands it to the engine

@@ -83,10 +83,15 @@ public:
         for (size_t i = 0; bot && i < shots.size(); ++i) {
             if (shotTaken[i] || !ShotDue(shots[i], bot->moment())) continue;
             const std::string path = ShotFileName(shotPattern, shots[i], i);
-            context_.WritePng(path);
-            std::printf("wrote %s\n", path.c_str());
             shotTaken[i] = true;
             --shotsLeft;
+            try {
+                context_.WritePng(path);
+                std::printf("wrote %s\n", path.c_str());
+            } catch (const std::exception& e) {
+                screenshotError = e.what();
+                shotsLeft = 0;  // the run ends with the reason
+            }
         }
         context_.Present();
     }
@@ -166,6 +171,19 @@ std::unique_ptr<GraphicsContext> OpenContext(const Options& o, bool capture, std
 
 }  // namespace
 
+namespace {
+// Counts the levels a bot run has built, each attempt once.
+struct LevelBuilds {
+    int level = -1, attempt = 0, count = 0;
+    int Count(const BotMoment& m) {
+        if (m.level >= 0 && (m.level != level || m.attempt != attempt)) ++count;
+        level = m.level;
+        attempt = m.attempt;
+        return count;
+    }
+};
+}  // namespace
+
 int RunWindow(const Options& o) {
     // A bot run with a picture plays in the offscreen window.
     bool capture = o.mode == RunMode::Screenshot || (o.mode == RunMode::Autoplay && !o.screenshotPath.empty());
@@ -223,6 +241,7 @@ int RunWindow(const Options& o) {
         // (ten minutes of frames by default) with the moments that never came named.
         const long frameCap = o.frames < 0 ? 36000L : long(o.frames);
         WindowState state;
+        LevelBuilds builds;
         auto last = Clock::now();
         int framesRun = 0;
         while (result == 0 && !state.quit && (capture || o.frames < 0 || framesRun < o.frames)) {
@@ -250,11 +269,15 @@ int RunWindow(const Options& o) {
             }
             if (capture && !shooting && present->screenshotWritten) break;
             if (shooting && present->shotsLeft == 0) break;
-            if (shooting && framesRun >= frameCap) {
+            // The run's levels are over when the bot builds one more than --levels.
+            const bool levelsOver = shooting && present->bot && builds.Count(present->bot->moment()) > o.levels;
+            if (shooting && (framesRun >= frameCap || levelsOver)) {
+                const std::string within = levelsOver ? "the run's " + std::to_string(o.levels) + " levels"
+                                                      : std::to_string(frameCap) + " frames";
                 for (size_t i = 0; i < o.shotsAt.size(); ++i)
                     if (!present->shotTaken[i])
-                        std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %ld frames\n",
-                                     i + 1, o.shotsAt[i].level, frameCap);
+                        std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %s\n",
+                                     i + 1, o.shotsAt[i].level, within.c_str());
                 result = 1;
                 break;
             }

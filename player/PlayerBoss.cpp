@@ -6,10 +6,8 @@
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
-#include "flow/PlayerPrefsHelper.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
-#include "platform/PrefsStore.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/Camera.h"
 #include "player/Player.h"
@@ -23,7 +21,6 @@ constexpr float kEntranceTime = 2.3f;
 constexpr float kFaceBossTime = 3;
 constexpr float kCircleSpeed = 1;
 constexpr float kArenaFov = 75;
-constexpr int kLastWeapon = 3;
 constexpr Vec3 kPortalOffset = Vec3(0, 0, 4) + Vec3(1.2f, 1.2f, 1.2f);
 constexpr float kPortalDelay = 1;
 constexpr float kPortalSpeed = 3;
@@ -86,13 +83,8 @@ void Player::HideWeapon() {
     speed = 0;
     Transform& slot = _weaponHolder->transform();
     if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
-    sf::GameManager& manager = Manager();
-    // The unlock and the weapon that goes with it are stored together or not at all.
-    auto batch = PlayerPrefsHelper::Batch();
-    manager.UnlockedWeaponNum = math::SaturatingAdd(manager.UnlockedWeaponNum, 1);
-    manager.WeaponNum = manager.UnlockedWeaponNum;
-    manager.SetResources();
-    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(manager.UnlockedWeaponNum, 0, kLastWeapon));
+    // Stored when the portal is entered, with the level index (GameManager::GoToMenu).
+    Manager().UnlockNextWeapon();
     dropWeaponEffect->SetActive(true);
 }
 
