@@ -12,6 +12,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Headless.h"
+#include "app/Validate.h"
 #include "flow/ConfigsInstaller.h"
 #include "flow/PlayerPrefsHelper.h"
 #include "flow/SaveKeys.h"
@@ -147,6 +148,7 @@ bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& 
     go.width = options_.width;
     go.height = options_.height;
     game_ = CreateGameEngine(go, std::move(prefs_));
+    if (!CheckContentAtStart(error)) return false;
     if (beforeScene) beforeScene(engine());
     if (options_.startLevel >= 0 && !StartAtLevel(options_.startLevel, error)) {
         error = "--start-level: " + error;

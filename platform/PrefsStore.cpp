@@ -177,7 +177,7 @@ bool CutShort(const std::string& file, std::string& why, bool& empty) {
     const size_t got = std::fread(header, 1, sizeof header, f);
     std::fclose(f);
     if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
-        why = "it is " + std::to_string(size) + " bytes long and not a database";
+        why = "it is " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long and not a database";
         return true;
     }
     const unsigned pageSize = BigEndian(header + 16, 2) == 1 ? 65536u : BigEndian(header + 16, 2);
