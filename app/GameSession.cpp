@@ -20,6 +20,7 @@
 #include "platform/BuildList.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "player/Player.h"
 
 namespace sf::app {
 
@@ -39,6 +40,31 @@ bool ParseStopHook(const std::string& text, std::string& key, long long& count) 
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), count);
     return ec == std::errc() && end == number.data() + number.size() && count >= 1;
 }
+
+// The kill test's aim at a beaten boss: SLOWFIRE_STOP_AFTER_BOSS=N stops the process
+// with SIGKILL N frames after the frame in which the boss fell (0: that frame), so a
+// kill can land anywhere from the finale through the portal to the weapon menu.
+constexpr const char* kBossHookVariable = "SLOWFIRE_STOP_AFTER_BOSS";
+
+class StopAfterBoss : public EngineSystem {
+public:
+    explicit StopAfterBoss(long long frames) : frames_(frames) {}
+    void AfterLateUpdate() override {
+        if (!fallen_) {
+            Player* player = FindObjectOfType<Player>();
+            fallen_ = player && player->CircleRun() && player->InAnimation() && !player->BossObject();
+            if (!fallen_) return;
+        }
+        if (seen_++ < frames_) return;
+        Log::Write("stopping " + std::to_string(frames_) + " frames after the boss fell (" + kBossHookVariable + ")");
+        raise(SIGKILL);
+    }
+
+private:
+    long long frames_;
+    long long seen_ = 0;
+    bool fallen_ = false;
+};
 
 }  // namespace
 
@@ -97,7 +123,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& o, std::string& er
     if (!o.tapsPath.empty() && !CheckReadableFile("--taps", o.tapsPath, error)) return nullptr;
     if (!o.screenshotPath.empty() && !CheckWritableFile("--screenshot", o.screenshotPath, error)) return nullptr;
     if (!o.reportPath.empty() && !CheckWritableFile("--report", o.reportPath, error)) return nullptr;
-    if (!session->OpenPrefs(error) || !session->InstallStopHook(error)) return nullptr;
+    if (!session->OpenPrefs(error) || !session->InstallStopHook(error) || !session->InstallBossHook(error)) return nullptr;
     return session;
 }
 
@@ -137,6 +163,20 @@ bool GameSession::InstallStopHook(std::string& error) {
     return true;
 }
 
+bool GameSession::InstallBossHook(std::string& error) {
+    const char* boss = std::getenv(kBossHookVariable);
+    if (!boss || !*boss) return true;
+    const std::string text = boss;
+    long long frames = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+    if (ec != std::errc() || end != text.data() + text.size() || frames < 0) {
+        error = std::string(kBossHookVariable) + "=" + CutForMessage(text) + ": expected a frame count from 0 up";
+        return false;
+    }
+    stopAfterBoss_ = frames;
+    return true;
+}
+
 // [SECTION] Starting
 
 bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& beforeScene) {
@@ -149,6 +189,7 @@ bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& 
     go.height = options_.height;
     game_ = CreateGameEngine(go, std::move(prefs_));
     if (!CheckContentAtStart(error)) return false;
+    if (stopAfterBoss_ >= 0) engine().AddSystem<StopAfterBoss>(stopAfterBoss_);
     if (beforeScene) beforeScene(engine());
     if (options_.startLevel >= 0 && !StartAtLevel(options_.startLevel, error)) {
         error = "--start-level: " + error;

@@ -44,6 +44,7 @@ private:
     explicit GameSession(const Options& options) : options_(options) {}
     bool OpenPrefs(std::string& error);
     bool InstallStopHook(std::string& error);
+    bool InstallBossHook(std::string& error);
     bool CheckShotLevels(std::string& error);
 
     Options options_;
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<GameEngine> game_;
     std::string scene_;
     long long errorsAtOpen_ = 0;
+    long long stopAfterBoss_ = -1;  // the kill test's frames after a boss falls; -1: none
 };
 
 }  // namespace sf::app
