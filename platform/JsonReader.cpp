@@ -59,8 +59,10 @@ public:
     bool key(json::string_t& k) {
         Frame& f = frames_.back();
         if (k.size() > JsonReader::kMaxStringBytes) return Refuse(TooLong("a key", k.size()));
-        if (f.node->size() >= JsonReader::kMaxObjectMembers)
+        if (f.node->size() >= JsonReader::kMaxObjectMembers) {
+            f.key = k;
             return Refuse("an object with more than " + std::to_string(JsonReader::kMaxObjectMembers) + " members");
+        }
         if (f.node->contains(k)) {
             f.key = k;
             return Refuse("the key \"" + k + "\" is given twice");

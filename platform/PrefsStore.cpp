@@ -405,8 +405,7 @@ PrefsStore::Outcome PrefsStore::CreateOrCheckSchema(std::string& why) {
     // Values written by hand or by a broken tool are not what the game can read back.
     std::string bad;
     int rc = QueryText(db,
-                       "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text' OR instr(key, char(0)) > 0"
-                       " OR typeof(value) <> 'integer'"
+                       "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer'"
                        " OR value NOT BETWEEN -2147483648 AND 2147483647",
                        bad);
     if (rc != SQLITE_OK) {
@@ -415,7 +414,7 @@ PrefsStore::Outcome PrefsStore::CreateOrCheckSchema(std::string& why) {
         return Outcome::Damaged;
     }
     if (bad != "0") {
-        why = bad + " entries are not a key text with a 32-bit integer";
+        why = bad + " entries are not 32-bit integers";
         return Outcome::Damaged;
     }
     return Outcome::Ready;
