@@ -9,6 +9,7 @@ BENCH_BUILD ?= build-bench
 RELEASE_BUILD ?= build-release
 SOAK_BUILD ?= build-soak
 KILLS ?= 500
+BOSS_KILLS ?= 100
 SOAK_LEVELS ?= 500
 FUZZ_BUILD ?= build-fuzz
 FUZZ_S ?= 60
@@ -49,11 +50,12 @@ fuzz: deps
 	FUZZ_S=$(FUZZ_S) ./scripts/fuzz.sh $(FUZZ_BUILD)
 
 # Kills the bot at random moments and at chosen writes of a level's end, KILLS times
-# (default 500), checking the save after each; not part of `make test`.
+# (default 500), and BOSS_KILLS times (default 100) at a beaten boss, checking the save
+# after each; not part of `make test`.
 killtest: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(RELEASE_BUILD) --target slowfire -j $(JOBS)
-	./scripts/killtest.py $(RELEASE_BUILD)/slowfire --kills $(KILLS)
+	./scripts/killtest.py $(RELEASE_BUILD)/slowfire --kills $(KILLS) --boss-kills $(BOSS_KILLS)
 
 # SOAK_LEVELS levels (default 500) under ASan and UBSan, and in a Release build for
 # resident memory; not part of `make test`.

@@ -449,7 +449,14 @@ bool ShotDue(const ShotMoment& shot, const BotMoment& m) {
 }
 
 bool StartAtLevel(int level, std::string& error) {
-    const GameCfg& cfg = AssetDatabase::LoadOrThrow<ConfigsInstaller>("config/game_settings.json")->gameSetting;
+    // A content mistake is the same clean refusal a plain start gives, not a throw.
+    ContentErrors errors;
+    auto settings = AssetDatabase::Load<ConfigsInstaller>("config/game_settings.json", errors);
+    if (!settings) {
+        error = "the game's content does not load:\n" + ToLines(errors);
+        return false;
+    }
+    const GameCfg& cfg = settings->gameSetting;
     const int count = int(cfg.levelList.size());
     if (level < 0 || level >= count) {
         error = "level " + std::to_string(level) + " is outside the level list of " + std::to_string(count) +
@@ -465,7 +472,7 @@ bool StartAtLevel(int level, std::string& error) {
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon, weapon);
     PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Ammo);
     PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Health);
-    Prefs().SetInt("BossCounter", level % cycle);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::BossCounter, level % cycle);
     return true;
 }
 
@@ -493,14 +500,15 @@ int RunAutoplay(const Options& o) {
         auto now = std::chrono::steady_clock::now();
         if (!last && r.attempts.size() > kReportEveryAttempt && now - lastWritten < kReportInterval) return;
         lastWritten = now;
-        if (text.WriteTo(o.reportPath, r.frames, r.handlerErrors)) return;
+        std::string why;
+        if (text.WriteTo(o.reportPath, r.frames, r.handlerErrors, why)) return;
         reportFailed = true;
-        std::fprintf(stderr, "slowfire: cannot write the report %s\n", o.reportPath.c_str());
+        std::fprintf(stderr, "slowfire: --report %s\n", why.c_str());
     };
     AutoplayResult r = PlayAttempts(session->engine(), o.levels, BotStyleFrom(o), session->HandlerErrorsAtOpen(),
                                     [&](const AutoplayProgress& sofar) { report(sofar, false); });
     report({r.attempts, r.frames, r.handlerErrors}, true);
-    if (reportFailed) return 1;
+    if (reportFailed) return 2;
     int won = 0;
     for (auto& a : r.attempts) won += a.outcome == "won";
     std::printf("slowfire autoplay: %zu attempts, %d won, %d taps, handlerErrors=%lld, frameMs median=%.3f p99=%.3f max=%.3f\n",

@@ -1,9 +1,10 @@
 #include "app/AutoplayReport.h"
 
+#include "platform/OutputFile.h"
+
 #include <cmath>
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -36,15 +37,9 @@ std::string AutoplayReport::Text(const FrameTimes& frames, long long handlerErro
     return Head() + body_ + Tail(frames, handlerErrors);
 }
 
-bool AutoplayReport::WriteTo(const std::string& path, const FrameTimes& frames, long long handlerErrors) const {
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out || !(out << Head() << body_ << Tail(frames, handlerErrors)) || !out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
+bool AutoplayReport::WriteTo(const std::string& path, const FrameTimes& frames, long long handlerErrors,
+                             std::string& error) const {
+    return WriteOutputFile(path, Head() + body_ + Tail(frames, handlerErrors), error);
 }
 
 }  // namespace sf::app

@@ -25,8 +25,8 @@ public:
     // The whole report.
     std::string Text(const FrameTimes& frames, long long handlerErrors) const;
     // Written beside `path` and renamed over it, so a reader (or a kill) never meets a
-    // half-written file; false when that fails.
-    bool WriteTo(const std::string& path, const FrameTimes& frames, long long handlerErrors) const;
+    // half-written file (see WriteOutputFile); false, with `error`, when that fails.
+    bool WriteTo(const std::string& path, const FrameTimes& frames, long long handlerErrors, std::string& error) const;
 
 private:
     std::string Head() const;

@@ -241,13 +241,18 @@ bool CheckShots(Options& o, std::string& error) {
         auto [at, fresh] = files.emplace(ShotFileName(o.screenshotPath, o.shotsAt[i], i), i);
         if (fresh) continue;
         error = "--shots-at: pictures " + std::to_string(at->second + 1) + " and " + std::to_string(i + 1) +
-                " would both be " + at->first + " (put {shot} or {level} in the --screenshot name)";
+                " would both be " + CutForMessage(at->first) + " (put {shot} or {level} in the --screenshot name)";
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+std::string CutForMessage(std::string_view text) {
+    if (text.size() <= kMessageValueChars) return std::string(text);
+    return std::string(text.substr(0, kMessageValueChars)) + "... (" + std::to_string(text.size()) + " characters)";
+}
 
 std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, size_t index) {
     std::string path = pattern;
@@ -278,7 +283,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         const std::string& a = args[i];
         const OptionRow* row = Find(a);
         if (!row) {
-            error = "unknown option \"" + a + "\" (see --help)";
+            error = "unknown option \"" + CutForMessage(a) + "\" (see --help)";
             return false;
         }
         std::string value;
@@ -290,7 +295,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             value = args[++i];
         }
         if (!row->read(value, o)) {
-            error = a + ": bad value \"" + value + "\"";
+            error = a + ": bad value \"" + CutForMessage(value) + "\"";
             return false;
         }
         given.push_back(row);

@@ -8,6 +8,7 @@
 // options combine are read from that table, so a new option is one new row.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sf::app {
@@ -59,6 +60,12 @@ struct Options {
 // The file of picture `index` (from 0) of a --shots-at list: {level} and {shot} in
 // `pattern` become the shot's level index and its number from 1.
 std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, size_t index);
+
+// A value as a message shows it: a long one (a path, an option's value) is cut to its
+// first kMessageValueChars characters, with its length said, so a mistake of 100,000
+// characters is one readable line.
+constexpr size_t kMessageValueChars = 100;
+std::string CutForMessage(std::string_view text);
 
 // Fills `out`; on error returns false with a message naming the option.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);

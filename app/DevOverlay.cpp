@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Fields.h"
+#include "flow/SaveKeys.h"
 #include "platform/PrefsStore.h"
 #include "platform/render/RenderFrame.h"
 
@@ -145,7 +146,15 @@ void DevOverlay::DrawPrefs() {
     ImGui::SetNextWindowPos({280, 170}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({250, 220}, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Preferences")) {
-        for (auto& [key, value] : Prefs().All()) ImGui::Text("%s = %d", key.c_str(), value);
+        // The game's keys in the table's order, each with its lifetime; then whatever
+        // else the file holds (an older or a newer release's key).
+        for (const SaveKey& row : SaveKeys::All()) {
+            const char* life = row.lifetime == KeyLifetime::Run ? "run" : "game";
+            if (Prefs().HasKey(row.text)) ImGui::Text("%s = %d (%s)", row.text, Prefs().GetInt(row.text), life);
+            else ImGui::TextDisabled("%s absent (%s)", row.text, life);
+        }
+        for (auto& [key, value] : Prefs().All())
+            if (!SaveKeys::FindText(key)) ImGui::Text("%s = %d (not the game's)", key.c_str(), value);
     }
     ImGui::End();
 }

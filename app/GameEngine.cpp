@@ -27,7 +27,7 @@ std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o) {
 
 std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o, std::unique_ptr<PrefsStore> prefs) {
     auto g = std::make_unique<GameEngine>();
-    if (!o.assetsRoot.empty()) AssetDatabase::SetRoot(o.assetsRoot);
+    if (!o.assetsRoot.empty()) AssetDatabase::SetRootNamed(o.assetsRoot);
     g->prefs = std::move(prefs);
     SetPrefs(g->prefs.get());
     // The analytics log lives beside the saves (a store in memory keeps it in memory).

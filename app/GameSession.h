@@ -54,6 +54,8 @@ private:
     }
     bool OpenPrefs(std::string& error);
     bool InstallStopHook(std::string& error);
+    bool InstallBossHook(std::string& error);
+    bool CheckShotLevels(std::string& error);
 
     Options options_;
     bool page_ = false;      // started by the browser's page
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<GameEngine> game_;
     std::string scene_;
     long long errorsAtOpen_ = 0;
+    long long stopAfterBoss_ = -1;  // the kill test's frames after a boss falls; -1: none
 };
 
 }  // namespace sf::app

@@ -2,10 +2,10 @@
 
 #include <sys/resource.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/Headless.h"
+#include "platform/OutputFile.h"
 
 namespace sf::app {
 
@@ -47,13 +47,9 @@ bool RunStats::Write(const std::string& path, std::string& error) const {
         {"start_to_first_frame_ms", firstFrameMs_},
         {"peak_memory_mb", PeakMemoryMb()},
     };
-    std::ofstream out(path);
-    out << j.dump(2) << "\n";
-    if (!out) {
-        error = "cannot write the stats file " + path;
-        return false;
-    }
-    return true;
+    if (WriteOutputFile(path, j.dump(2) + "\n", error)) return true;
+    error = "--stats " + error;
+    return false;
 }
 
 }  // namespace sf::app

@@ -1,6 +1,7 @@
 #include "app/Validate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "core/GameCfg.h"
 #include "core/SceneNames.h"
+#include "flow/LevelController.h"
 #include "platform/Assets.h"
 #include "platform/BuildList.h"
 #include "platform/Container.h"
@@ -19,6 +21,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/graphics/Material.h"
+#include "platform/physics/Collider.h"
 
 namespace sf::app {
 
@@ -54,13 +57,63 @@ const std::vector<FolderCheck>& FolderChecks() {
     return checks;
 }
 
+// How far outside the box round a level's colliders its start and end points may lie
+// (a volume hanging just past the last wall, a start point on the ground's edge).
+constexpr float kReachMargin = 2;
+
+std::string Point(Vec3 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", double(p.x), double(p.y), double(p.z));
+    return text;
+}
+
+bool Finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// The box round everything the runner can stand on or run into: the level's solid
+// colliders (trigger volumes, the end point's among them, do not count).
+bool LevelBounds(GameObject& root, Vec3& lo, Vec3& hi) {
+    bool any = false;
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) {
+        if (c->isTrigger) continue;
+        const Bounds b = c->bounds();
+        if (!Finite(b.min()) || !Finite(b.max())) continue;
+        lo = any ? glm::min(lo, b.min()) : b.min();
+        hi = any ? glm::max(hi, b.max()) : b.max();
+        any = true;
+    }
+    return any;
+}
+
+// A level can be finished only if the runner can get from its start to its end: both
+// points are finite and lie inside the level (the box round its colliders, with a
+// margin). A point far away (x = -1e30) would leave the runner running for ever.
+void CheckLevelCanBeFinished(const std::string& file, GameObject& root, ContentErrors& out) {
+    auto* level = root.GetComponent<LevelController>();
+    if (!level || !level->StartPoint() || !level->EndPoint()) return;  // the loader's rules said so
+    Vec3 lo(0), hi(0);
+    const bool bounded = LevelBounds(root, lo, hi);
+    const std::pair<const char*, Vec3> points[] = {{"startPoint", level->StartPoint()->position()},
+                                                   {"endPoint", level->EndPoint()->position()}};
+    for (auto [field, at] : points) {
+        const bool inside = Finite(at) && bounded && glm::all(glm::greaterThanEqual(at, lo - kReachMargin)) &&
+                            glm::all(glm::lessThanEqual(at, hi + kReachMargin));
+        if (inside) continue;
+        out.push_back({file, std::string("/components/LevelController/") + field,
+                       std::string("the level's ") + field + " lies at " + Point(at) +
+                           (bounded ? ", outside the level (its colliders span " + Point(lo) + " to " + Point(hi) + ")"
+                                    : " in a level without colliders"),
+                       "every level can be finished"});
+    }
+}
+
 // The game builds a level by copying its template into the running scene; here the
 // copy goes to a scene of its own and nothing of it runs.
-void BuildLevels(const GameCfg& cfg) {
+void BuildLevels(const GameCfg& cfg, ContentErrors& out) {
     for (const Asset<Template>& level : cfg.levelList) {
         if (!level || !level->root) continue;  // the configuration's rules said so already
         Scene copy(false);
-        CloneTree(*level->root, copy, nullptr);
+        GameObject* root = CloneTree(*level->root, copy, nullptr);
+        if (root) CheckLevelCanBeFinished(AssetDatabase::DisplayPath(level.Path()), *root, out);
         copy.Clear(false);
     }
 }
@@ -82,6 +135,19 @@ void CheckLoadedScenesAreBuilt(const BuildList& builds, ContentErrors& out) {
                        "every scene the game loads is built"});
 }
 
+// A file that is not a scene at all (a level, a sound) is the build list's mistake,
+// not the file's: the entry that names it is said as well.
+void NameTheEntry(const BuildScene& s, size_t firstError, ContentErrors& out) {
+    const std::string sceneFile = AssetDatabase::DisplayPath(s.file);
+    for (size_t i = firstError; i < out.size(); ++i) {
+        if (out[i].file != sceneFile || !out[i].path.empty()) continue;
+        out.push_back({AssetDatabase::DisplayPath(BuildList::kDefaultPath), "/scenes",
+                       "scene \"" + s.name + "\" names " + s.file + ", which is not a scene file (" + out[i].message + ")",
+                       {}});
+        return;
+    }
+}
+
 void CheckScenes(ContentErrors& out) {
     BuildList builds;
     if (!builds.Load(BuildList::kDefaultPath, out)) return;
@@ -89,8 +155,10 @@ void CheckScenes(ContentErrors& out) {
     for (const BuildScene& s : builds.scenes()) {
         Scene inert(false);
         Container container;
+        const size_t before = out.size();
         if (SceneManager::Prepare(s, inert, container, out) && container.IsBound<GameCfg>())
-            BuildLevels(*container.Resolve<GameCfg>());
+            BuildLevels(*container.Resolve<GameCfg>(), out);
+        else NameTheEntry(s, before, out);
         inert.Clear(false);
     }
 }
@@ -126,6 +194,28 @@ ContentErrors ValidateContent() {
     for (auto& e : found)
         if (seen.insert(e.ToString()).second) unique.push_back(std::move(e));
     return unique;
+}
+
+namespace {
+// A long list is cut: the first mistakes say what is wrong, --validate says all.
+constexpr size_t kStartErrorsShown = 20;
+}  // namespace
+
+bool CheckContentAtStart(std::string& error) {
+    static std::set<std::string> checked;
+    if (checked.count(AssetDatabase::Root())) return true;
+    BuildList builds;
+    ContentErrors listErrors;
+    if (builds.Load(BuildList::kDefaultPath, listErrors) && !builds.FindByName(SceneNames::GameScene)) return true;
+    ContentErrors errors = ValidateContent();
+    if (errors.empty()) {
+        checked.insert(AssetDatabase::Root());
+        return true;
+    }
+    error = "the content cannot be played (" + std::to_string(errors.size()) + " mistake" +
+            (errors.size() == 1 ? "" : "s") + "; slowfire --validate lists them all):";
+    for (size_t i = 0; i < errors.size() && i < kStartErrorsShown; ++i) error += "\n" + errors[i].ToString();
+    return false;
 }
 
 int RunValidate() {

@@ -10,12 +10,20 @@
 //
 // Prints each mistake as "file: JSON path: message [rule]" and returns the exit code
 // (0 clean, 2 mistakes).
+#include <string>
+
 #include "platform/ContentError.h"
 
 namespace sf::app {
 
 // Every mistake found, each once, in the order found.
 ContentErrors ValidateContent();
+// The same check at the start of a run, so the game refuses what --validate refuses
+// instead of playing until the first scene or level it cannot use. Only for a content
+// folder that holds the game (its build list has the game scene; a folder of a few
+// test scenes starts as it is), and once per folder in a process. False, with the
+// mistakes in `error`, when the content cannot be played.
+bool CheckContentAtStart(std::string& error);
 int RunValidate();
 
 }  // namespace sf::app

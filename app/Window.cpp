@@ -83,10 +83,15 @@ public:
         for (size_t i = 0; bot && i < shots.size(); ++i) {
             if (shotTaken[i] || !ShotDue(shots[i], bot->moment())) continue;
             const std::string path = ShotFileName(shotPattern, shots[i], i);
-            context_.WritePng(path);
-            std::printf("wrote %s\n", path.c_str());
             shotTaken[i] = true;
             --shotsLeft;
+            try {
+                context_.WritePng(path);
+                std::printf("wrote %s\n", path.c_str());
+            } catch (const std::exception& e) {
+                screenshotError = e.what();
+                shotsLeft = 0;  // the run ends with the reason
+            }
         }
         context_.Present();
     }
@@ -164,6 +169,17 @@ std::unique_ptr<GraphicsContext> OpenContext(const Options& o, bool capture, std
     }
 }
 
+// Counts the levels a bot run has built, each attempt once.
+struct LevelBuilds {
+    int level = -1, attempt = 0, count = 0;
+    int Count(const BotMoment& m) {
+        if (m.level >= 0 && (m.level != level || m.attempt != attempt)) ++count;
+        level = m.level;
+        attempt = m.attempt;
+        return count;
+    }
+};
+
 // One window run, as the steps RunWindow takes: open the session and the window, start
 // the game (with the bot when asked), run frames until the run is over, then write
 // what was asked and close down. Each step that fails says why and sets the exit code.
@@ -205,6 +221,7 @@ private:
     PresentSystem* present_ = nullptr;
     Input* input_ = nullptr;
     WindowState state_;
+    LevelBuilds builds_;
 };
 
 bool WindowRun::Fail(const std::string& message, int code) {
@@ -300,11 +317,15 @@ bool WindowRun::ShotsDone(int framesRun) {
     if (!shooting_) return false;
     if (present_->shotsLeft == 0) return true;
     const long frameCap = o_.frames < 0 ? 36000L : long(o_.frames);
-    if (framesRun < frameCap) return false;
+    // The run's levels are over when the bot builds one more than --levels.
+    const bool levelsOver = present_->bot && builds_.Count(present_->bot->moment()) > o_.levels;
+    if (framesRun < frameCap && !levelsOver) return false;
+    const std::string within =
+        levelsOver ? "the run's " + std::to_string(o_.levels) + " levels" : std::to_string(frameCap) + " frames";
     for (size_t i = 0; i < o_.shotsAt.size(); ++i)
         if (!present_->shotTaken[i])
-            std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %ld frames\n", i + 1,
-                         o_.shotsAt[i].level, frameCap);
+            std::fprintf(stderr, "slowfire: the moment of picture %zu (level %d) did not come in %s\n", i + 1,
+                         o_.shotsAt[i].level, within.c_str());
     result_ = 1;
     return true;
 }

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "slowfire: %s\n", error.c_str());
                     return 2;
                 }
-                sf::AssetDatabase::SetRoot(options.assetsRoot);
+                sf::AssetDatabase::SetRootNamed(options.assetsRoot);
             }
             return RunValidate();
         case RunMode::Autoplay: return options.screenshotPath.empty() ? RunAutoplay(options) : RunWindow(options);

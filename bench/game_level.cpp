@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
 #include "core/GameCfg.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
@@ -52,7 +53,7 @@ void BM_BuildLevel(benchmark::State& state) {
     auto game = OpenGame();
     auto* gm = FindObjectOfType<GameManager>();
     int level = BusiestLevel(*gm, Config());
-    Prefs().SetInt("CurrentLevel", level);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::CurrentLevel, level);
     for (auto _ : state) {
         benchmark::DoNotOptimize(gm->LevelsManager()->BuildCurrentLevel());
         state.PauseTiming();
@@ -67,7 +68,7 @@ void BM_PlayBusiestLevel(benchmark::State& state) {
     auto game = OpenGame();
     auto* gm = FindObjectOfType<GameManager>();
     int level = BusiestLevel(*gm, Config());
-    Prefs().SetInt("CurrentLevel", level);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::CurrentLevel, level);
     gm->Replay();  // rebuild at the busiest level
     auto& bot = game->engine->AddSystem<app::AutoplayBot>();
     (void)bot;

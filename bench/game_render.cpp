@@ -11,6 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "flow/GameManager.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
@@ -37,7 +38,7 @@ void BM_DrawLevel(benchmark::State& state) {
     if (!Scenes().LoadSceneNow("GameScene")) throw std::runtime_error("cannot open GameScene");
     auto* gm = FindObjectOfType<GameManager>();
     const int level = int(state.range(0));
-    Prefs().SetInt("CurrentLevel", level);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::CurrentLevel, level);
     gm->Replay();
     game->engine->AddSystem<app::AutoplayBot>();
 

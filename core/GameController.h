@@ -24,7 +24,7 @@ public:
     // The player entered a boss level's portal.
     virtual void GoToMenu() = 0;
     // A beaten boss unlocks the next weapon, and the player carries it from now on;
-    // the unlock and the weapon are stored together.
+    // kept in memory until the portal stores it with the level advance (GoToMenu).
     virtual void UnlockNextWeapon() = 0;
     // The purse.
     virtual int TotalGameMoney() const = 0;

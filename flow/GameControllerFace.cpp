@@ -1,17 +1,12 @@
 #include "flow/GameControllerFace.h"
 
-#include <algorithm>
 #include <map>
 
-#include "core/GameConstants.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
-#include "flow/PlayerPrefsHelper.h"
 #include "platform/Errors.h"
-#include "platform/Math.h"
-#include "platform/PrefsStore.h"
 
 namespace sf {
 
@@ -35,14 +30,7 @@ void GameControllerFace::LoseOnLevel() { Manager().LoseOnLevel(); }
 void GameControllerFace::GoToMenu() { Manager().GoToMenu(); }
 int GameControllerFace::TotalGameMoney() const { return Manager().TotalGameMoney(); }
 
-void GameControllerFace::UnlockNextWeapon() {
-    GameManager& m = Manager();
-    auto batch = PlayerPrefsHelper::Batch();
-    m.UnlockedWeaponNum = math::SaturatingAdd(m.UnlockedWeaponNum, 1);
-    m.WeaponNum = m.UnlockedWeaponNum;
-    m.SetResources();
-    Prefs().SetInt("Player_Weapon_unlocked", std::clamp(m.UnlockedWeaponNum, 0, Weapons::LastWeapon));
-}
+void GameControllerFace::UnlockNextWeapon() { Manager().UnlockNextWeapon(); }
 
 Transform* GameControllerFace::LevelRoot() const {
     sf::LevelsManager* levels = Manager().LevelsManager();

@@ -78,10 +78,17 @@ void GameManager::GetResources() {
     scoreNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Score, 0);
     WeaponNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Weapon, 0);
     UnlockedWeaponNum = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Weapon_unlocked, 0);
+    WeaponNum = WeaponInHand();
+}
+
+// The weapon in hand is one the player has: never above the unlocked count (which in
+// memory may run past the last weapon after the last boss).
+int GameManager::WeaponInHand() const {
+    return std::clamp(WeaponNum, 0, std::clamp(UnlockedWeaponNum, 0, kLastWeapon));
 }
 
 void GameManager::SetResources() {
-    WeaponNum = std::clamp(WeaponNum, 0, kLastWeapon);
+    WeaponNum = WeaponInHand();
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Health, healthNum);
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Score, scoreNum);
     PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon, WeaponNum);
@@ -92,12 +99,7 @@ void GameManager::SetResourcesText() {
     Ui().HpPanel()->HealthSpritesSetup(healthNum);
 }
 
-void GameManager::CleanResources() {
-    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Health);
-    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Ammo);
-    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Score);
-    PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys::Player_Weapon);
-}
+void GameManager::CleanResources() { PlayerPrefsHelper::CleanRunResources(); }
 
 void GameManager::SetReward() {
     auto batch = PlayerPrefsHelper::Batch();
@@ -135,47 +137,35 @@ bool GameManager::HitIn() {
     return true;
 }
 
-// The resources of the run go in one transaction, so a kill cannot leave half of
-// them behind for the next opening.
-void GameManager::DiedOnLevel() {
-    levelEnded = true;
-    auto batch = PlayerPrefsHelper::Batch();
-    StopPlayer();
-    OpenDiedScreen();
-    _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
-}
+void GameManager::DiedOnLevel() { EndFailedLevel(Failure::Died); }
 
 void GameManager::LoseOnLevel() {
     if (levelEnded) return;
+    EndFailedLevel(Failure::Lost);
+}
+
+// Died and lost run the same steps, each with its own screen. The resources of the
+// run go in one transaction, so a kill cannot leave half of them behind for the next
+// opening.
+void GameManager::EndFailedLevel(Failure how) {
     levelEnded = true;
     auto batch = PlayerPrefsHelper::Batch();
     StopPlayer();
-    OpenLooseScreen();
+    OpenFailedScreen(how);
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
 }
 
-void GameManager::OpenDiedScreen() {
+void GameManager::OpenFailedScreen(Failure how) {
     CleanResources();
     Time().timeScale = 1;
-    StartRoutine(OpenDiedScreenLater());
+    StartRoutine(OpenFailedScreenLater(how));
     MarketingHook().LevelFailed();
 }
 
-void GameManager::OpenLooseScreen() {
-    CleanResources();
-    Time().timeScale = 1;
-    StartRoutine(OpenLoseScreenLater());
-    MarketingHook().LevelFailed();
-}
-
-Routine GameManager::OpenDiedScreenLater() {
+Routine GameManager::OpenFailedScreenLater(Failure how) {
     co_await WaitForSeconds(kScreenDelay);
-    Ui().OpenDiedScreen(true);
-}
-
-Routine GameManager::OpenLoseScreenLater() {
-    co_await WaitForSeconds(kScreenDelay);
-    Ui().OpenLoseScreen(true);
+    if (how == Failure::Died) Ui().OpenDiedScreen(true);
+    else Ui().OpenLoseScreen(true);
 }
 
 // The purse is stored before the result screen opens, so the screen shows it with this
@@ -198,11 +188,25 @@ void GameManager::WinLevel() {
     _loadLevelRoutine = StartRoutine(LoadNewLevel(kResultScreenTime));
 }
 
+// A beaten boss is one event in the save: the unlock, the weapon that goes with it,
+// the run's resources and the level index are stored together when the portal is
+// entered, so a process killed anywhere in the finale leaves either all of it or none
+// (the boss is then fought again and unlocks once).
 void GameManager::GoToMenu() {
     if (levelEnded) return;
     levelEnded = true;
-    _levelsManager->IncreaseCurrentLevelNumber();
+    {
+        auto batch = PlayerPrefsHelper::Batch();
+        SetResources();
+        PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon_unlocked, UnlockedWeaponNum);
+        _levelsManager->IncreaseCurrentLevelNumber();
+    }
     Scenes().LoadScene(SceneNames::WeaponSelector);
+}
+
+void GameManager::UnlockNextWeapon() {
+    UnlockedWeaponNum = math::SaturatingAdd(UnlockedWeaponNum, 1);
+    WeaponNum = std::clamp(UnlockedWeaponNum, 0, kLastWeapon);
 }
 
 // Once a transition has closed the screens and lit the boss bar, the level follows

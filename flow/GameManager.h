@@ -52,8 +52,12 @@ public:
     void WinLevel();
     // The player entered the portal of a boss level: the boss is beaten, so the
     // level counts as played and the next opening of the game scene goes on from
-    // the level after it.
+    // the level after it. The unlock made in the finale is stored here, with the
+    // level index, in one transaction.
     void GoToMenu();
+    // The boss fell: the next weapon is unlocked and taken in hand, in memory until
+    // the portal stores it (GoToMenu).
+    void UnlockNextWeapon();
     // A point of health (up to 3, at least 2) and the ammunition kept for the next level.
     void SetReward();
     // Stores health, score and weapon for the next opening of the scene.
@@ -78,14 +82,15 @@ private:
     void SetResourcesText();
     void CleanResources();
     void CreateLevel();
+    enum class Failure { Died, Lost };
     void DiedOnLevel();
-    void OpenLooseScreen();
-    void OpenDiedScreen();
+    void EndFailedLevel(Failure how);
+    void OpenFailedScreen(Failure how);
+    int WeaponInHand() const;
     void StopPlayer();
     void StartLoadNewLevel(float time);
     Routine LoadNewLevel(float time);
-    Routine OpenLoseScreenLater();
-    Routine OpenDiedScreenLater();
+    Routine OpenFailedScreenLater(Failure how);
     GameCfg& Setting() const;
     UiManager& Ui() const;
     sf::Player& ThePlayer() const;

@@ -1,7 +1,7 @@
 #pragma once
-// The preference keys the game reaches through PlayerPrefsHelper. A member's key text
-// in the store is its name exactly as written here; the numbers are fixed because a
-// key keeps its meaning across releases.
+// Every preference key the game stores. A member's key text in the store is its name
+// exactly as written here (see SaveKeys for the whole table: text, range, lifetime,
+// default); the numbers are fixed because a key keeps its meaning across releases.
 #include <cstdint>
 
 namespace sf {
@@ -14,6 +14,11 @@ enum class GamePrefsKeys : int32_t {
     Player_Weapon = 4,
     Player_Weapon_unlocked = 5,
     CurrentLevel = 6,
+    // Stored with their plain text by the hub, the analytics hook and the consent
+    // screen in earlier releases; the entries are the same.
+    BossCounter = 7,
+    Level = 8,
+    GDPR_Accepted = 9,
 };
 
 }  // namespace sf

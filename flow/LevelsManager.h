@@ -1,6 +1,6 @@
 #pragma once
 // Decides which level is played and builds it. The levels are the configuration's
-// ordered list of templates; the index of the next one is stored as "CurrentLevel".
+// ordered list of templates; the index of the next one is stored as GamePrefsKeys::CurrentLevel.
 // The sequence never ends: after the last level it starts again with the first. At
 // most one level is built at a time, and each build destroys the previous one.
 #include <vector>

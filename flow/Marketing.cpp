@@ -5,14 +5,13 @@
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/Math.h"
-#include "platform/PrefsStore.h"
+#include "flow/PlayerPrefsHelper.h"
 
 namespace sf {
 
 SF_REGISTER_COMPONENT(Marketing)
 
 namespace {
-constexpr const char* kLevelKey = "Level";
 constexpr const char* kBossSceneName = "BossScene";
 constexpr const char* kBossLevelName = "boss_level";
 
@@ -23,7 +22,7 @@ ILevel& Handle(ILevel* level) {
 }  // namespace
 
 void Marketing::Start() {
-    curLevelNum = math::SaturatingAdd(Prefs().GetIntInRange(kLevelKey, 0, 0, INT_MAX), 1);
+    curLevelNum = math::SaturatingAdd(PlayerPrefsHelper::ReadInt(GamePrefsKeys::Level), 1);
     if (CurrentScene().name == kBossSceneName) kLevel = Analytics::Instance().GetLevel(kBossLevelName);
     else kLevel = Analytics::Instance().GetLevel(curLevelNum);
     LevelStart();
@@ -33,7 +32,7 @@ void Marketing::LevelStart() { Handle(kLevel).ProgressionStart(); }
 
 void Marketing::LevelEnd() {
     Handle(kLevel).ProgressionComplete();
-    Prefs().SetInt(kLevelKey, curLevelNum);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Level, curLevelNum);
 }
 
 void Marketing::LevelFailed() { Handle(kLevel).ProgressionFailed(); }

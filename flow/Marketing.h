@@ -1,6 +1,6 @@
 #pragma once
 // Reports level progression to the analytics service. The service counts its own
-// one-based level number, kept as "Level" apart from the index that picks the level
+// one-based level number, kept as GamePrefsKeys::Level apart from the index that picks the level
 // template: it is taken once per opening of the game scene, so every level played in
 // one opening reports on the same handle, and it grows by one per opening in which a
 // level was won.

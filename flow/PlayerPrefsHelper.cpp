@@ -1,55 +1,73 @@
 #include "flow/PlayerPrefsHelper.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
+
+#include "platform/Errors.h"
+#include "platform/Log.h"
 
 namespace sf {
 
 namespace {
-constexpr int kLastWeapon = 3;
-constexpr int kFullHealth = 3;
+const SaveKey& Row(GamePrefsKeys key) {
+    const SaveKey* row = SaveKeys::Find(key);
+    if (!row) throw std::out_of_range("no preference key numbered " + std::to_string(int(key)));
+    return *row;
+}
 }  // namespace
 
 int PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys key, int defaultValue) {
+    const SaveKey& row = Row(key);
     PrefsStore& store = Prefs();
-    const std::string text = KeyText(key);
-    if (store.HasKey(text)) {
-        Range range = KeyRange(key);
-        return store.GetIntInRange(text, defaultValue, range.min, range.max);
-    }
-    store.SetInt(text, defaultValue);
-    return defaultValue;
+    if (store.HasKey(row.text)) return InRange(row, store.GetInt(row.text));
+    const int value = std::clamp(defaultValue, row.min, row.max);
+    store.SetInt(row.text, value);
+    return value;
 }
 
-void PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys key, int value) { Prefs().SetInt(KeyText(key), value); }
+int PlayerPrefsHelper::ReadInt(GamePrefsKeys key, int defaultValue) {
+    const SaveKey& row = Row(key);
+    PrefsStore& store = Prefs();
+    if (!store.HasKey(row.text)) return defaultValue;
+    return InRange(row, store.GetInt(row.text));
+}
 
-void PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys key) { Prefs().DeleteKey(KeyText(key)); }
+int PlayerPrefsHelper::ReadInt(GamePrefsKeys key) { return ReadInt(key, Row(key).defaultValue); }
+
+bool PlayerPrefsHelper::HasKey(GamePrefsKeys key) { return Prefs().HasKey(Row(key).text); }
+
+void PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys key, int value) {
+    const SaveKey& row = Row(key);
+    Prefs().SetInt(row.text, std::clamp(value, row.min, row.max));
+}
+
+void PlayerPrefsHelper::DeletePrefsKey(GamePrefsKeys key) { Prefs().DeleteKey(Row(key).text); }
+
+void PlayerPrefsHelper::CleanRunResources() {
+    for (const SaveKey& row : SaveKeys::All())
+        if (row.lifetime == KeyLifetime::Run) Prefs().DeleteKey(row.text);
+}
 
 const char* PlayerPrefsHelper::KeyText(GamePrefsKeys key) {
-    switch (key) {
-        case GamePrefsKeys::TotalGameMoney: return "TotalGameMoney";
-        case GamePrefsKeys::Player_Health: return "Player_Health";
-        case GamePrefsKeys::Player_Ammo: return "Player_Ammo";
-        case GamePrefsKeys::Player_Score: return "Player_Score";
-        case GamePrefsKeys::Player_Weapon: return "Player_Weapon";
-        case GamePrefsKeys::Player_Weapon_unlocked: return "Player_Weapon_unlocked";
-        case GamePrefsKeys::CurrentLevel: return "CurrentLevel";
-    }
-    return "";
+    const SaveKey* row = SaveKeys::Find(key);
+    return row ? row->text : "";
 }
 
-// Ammunition may run below zero: a weapon never refuses to fire, it only counts.
 PlayerPrefsHelper::Range PlayerPrefsHelper::KeyRange(GamePrefsKeys key) {
-    switch (key) {
-        case GamePrefsKeys::TotalGameMoney: return {0, INT_MAX};
-        case GamePrefsKeys::Player_Health: return {0, kFullHealth};
-        case GamePrefsKeys::Player_Ammo: return {INT_MIN, INT_MAX};
-        case GamePrefsKeys::Player_Score: return {0, INT_MAX};
-        case GamePrefsKeys::Player_Weapon: return {0, kLastWeapon};
-        case GamePrefsKeys::Player_Weapon_unlocked: return {0, kLastWeapon};
-        // Checked against the level list, which only the LevelsManager knows.
-        case GamePrefsKeys::CurrentLevel: return {INT_MIN, INT_MAX};
-    }
-    return {INT_MIN, INT_MAX};
+    const SaveKey* row = SaveKeys::Find(key);
+    return row ? Range{row->min, row->max} : Range{INT_MIN, INT_MAX};
+}
+
+// The value read is put right in the store at once, so the next reader (another
+// screen, the next run) never meets it again.
+int PlayerPrefsHelper::InRange(const SaveKey& row, int stored) {
+    const int value = std::clamp(stored, row.min, row.max);
+    if (value == stored) return value;
+    Log::Write(std::string("prefs: \"") + row.text + "\" held " + std::to_string(stored) + ", outside " +
+               std::to_string(row.min) + ".." + std::to_string(row.max) + "; stored it as " + std::to_string(value));
+    Prefs().SetInt(row.text, value);
+    return value;
 }
 
 }  // namespace sf

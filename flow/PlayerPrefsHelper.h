@@ -1,40 +1,50 @@
 #pragma once
-// Typed access to the preference store for the keys of GamePrefsKeys. Unlike the raw
-// store, reading an absent key here stores the default: after the first read of a
-// fresh install the key is present. Components that use a literal key text such as
-// "Player_Weapon" call sf::Prefs() directly and reach the same entry.
+// Typed access to the preference store for the keys of GamePrefsKeys, by the table of
+// SaveKeys. Two ways of reading, as the game has always had them:
+// - GetIntPrefsValue: reading an absent key stores the default, so after the first
+//   read of a fresh install the key is present;
+// - ReadInt: an absent key gives the default and creates nothing.
 //
-// Every read is range checked against the key's meaning (a purse is never below 0, a
-// weapon number is 0..3): a save edited by hand or left by an older build reads as the
-// nearest sensible value, and the store logs it once.
+// Every value is kept inside its key's range: a stored value outside it (a save
+// edited by hand or left by an older build) reads as the nearest value in range and
+// is written back so, with one line in the log; a write outside it is stored clamped.
+// The store never keeps an impossible value.
 #include "flow/GamePrefsKeys.h"
+#include "flow/SaveKeys.h"
 #include "platform/PrefsStore.h"
 
 namespace sf {
 
 class PlayerPrefsHelper {
 public:
-    // The stored value, clamped to the key's range (see KeyRange); when absent, stores
-    // `defaultValue` under the key and returns it.
+    // The stored value in range; when absent, stores `defaultValue` under the key and
+    // returns it.
     static int GetIntPrefsValue(GamePrefsKeys key, int defaultValue = 0);
-    // Stores `value`, replacing any earlier one.
+    // The stored value in range; `defaultValue` when absent, creating nothing.
+    static int ReadInt(GamePrefsKeys key, int defaultValue);
+    static int ReadInt(GamePrefsKeys key);  // with the table's default
+    static bool HasKey(GamePrefsKeys key);
+    // Stores `value` clamped to the key's range, replacing any earlier one.
     static void SetIntPrefsValue(GamePrefsKeys key, int value);
     // Removes the key; an absent key is left alone.
     static void DeletePrefsKey(GamePrefsKeys key);
+    // Deletes every key that lives for one run (KeyLifetime::Run).
+    static void CleanRunResources();
 
     // Groups the writes of one game event in the game's store (see
     // PrefsStore::Transaction): `auto batch = PlayerPrefsHelper::Batch();`.
     static PrefsStore::Transaction Batch() { return PrefsStore::Transaction(Prefs()); }
 
-    // The member's name, which is its key text; "" for a number outside the enumeration.
+    // The member's key text; "" for a number outside the enumeration.
     static const char* KeyText(GamePrefsKeys key);
 
-    // The values a key can mean. The level index is left whole here: the
-    // LevelsManager checks it against the level list and says so.
     struct Range {
         int min, max;
     };
     static Range KeyRange(GamePrefsKeys key);
+
+private:
+    static int InRange(const SaveKey& key, int stored);
 };
 
 }  // namespace sf

@@ -4,7 +4,7 @@
 #include "platform/Browser.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
-#include "platform/PrefsStore.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "platform/SceneManager.h"
 
 namespace sf {
@@ -12,7 +12,6 @@ namespace sf {
 SF_REGISTER_COMPONENT(GDPR)
 
 namespace {
-constexpr const char* kAcceptedKey = "GDPR_Accepted";
 constexpr const char* kTermsPath = "/terms";
 constexpr const char* kPolicyPath = "/privacy-policy";
 }  // namespace
@@ -24,7 +23,7 @@ bool GDPR::InvokeOperation(std::string_view op) {
 }
 
 void GDPR::Awake() {
-    if (Prefs().GetInt(kAcceptedKey, 0) == 1) {
+    if (PlayerPrefsHelper::ReadInt(GamePrefsKeys::GDPR_Accepted) == 1) {
         MoveOn();
         return;
     }
@@ -48,7 +47,7 @@ void GDPR::OnAccept() { ApplyGdpr(); }
 
 void GDPR::ApplyGdpr() {
     if (leaving_) return;
-    Prefs().SetInt(kAcceptedKey, 1);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::GDPR_Accepted, 1);
     MoveOn();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The consent screen: the user reads the studio's terms of use and privacy policy in
-// the system's browser, then accepts. Accepting stores "GDPR_Accepted" = 1 and moves
+// the system's browser, then accepts. Accepting stores GamePrefsKeys::GDPR_Accepted = 1 and moves
 // on to build scene number 1 (the start screen). A user who accepted before does not
 // see the screen again: it moves on by itself when it opens, before its widgets show.
 //

@@ -6,9 +6,9 @@
 
 #include "core/GameConstants.h"
 #include "core/SceneNames.h"
+#include "flow/PlayerPrefsHelper.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/PrefsStore.h"
 #include "platform/SceneManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/Camera.h"
@@ -22,8 +22,6 @@ namespace sf {
 SF_REGISTER_COMPONENT(Menu)
 
 namespace {
-constexpr const char* kUnlockedKey = "Player_Weapon_unlocked";
-constexpr const char* kWeaponKey = "Player_Weapon";
 constexpr float kRayLength = 100;
 constexpr float kGlideRate = 3;
 constexpr float kLeaveDelay = 1.5f;
@@ -44,7 +42,7 @@ int Menu::WeaponNumber(std::string_view objectName) {
 void Menu::Start() {
     Time().targetFrameRate = 60;
     Time().timeScale = 1;
-    unlocked = std::clamp(Prefs().GetInt(kUnlockedKey, 0), 0, Weapons::LastWeapon);
+    unlocked = PlayerPrefsHelper::ReadInt(GamePrefsKeys::Player_Weapon_unlocked);
     Log::Write("Unlocked " + std::to_string(unlocked));
     for (int k = 0; k <= unlocked; ++k) {
         if (size_t(k) < weapons.size() && weapons[size_t(k)]) weapons[size_t(k)]->SetActive(true);
@@ -80,7 +78,8 @@ void Menu::CheckTap() {
 
 void Menu::SetWeaponType(int weaponNum) {
     inAction = true;
-    Prefs().SetInt(kWeaponKey, weaponNum);
+    // Never a weapon above the unlocked count, whatever model was met.
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Weapon, std::clamp(weaponNum, 0, unlocked));
     StartRoutine(GoPlay());
 }
 

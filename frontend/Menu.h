@@ -1,7 +1,7 @@
 #pragma once
 // The weapon menu: a small 3D scene with the four weapons as models. Weapons unlocked
 // so far stand as full models, the others as placeholders. A tap on a model stores
-// its menu number under "Player_Weapon", the model glides up to the camera while the
+// its menu number under GamePrefsKeys::Player_Weapon, the model glides up to the camera while the
 // camera plays its way out ("Back"), and 1.5 s later the game scene ("SampleScene")
 // opens with that weapon in hand. Taps after the choice are ignored.
 //

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
+#include "flow/SaveKeys.h"
 #include "platform/PrefsStore.h"
 
 namespace {
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             store->HasKey(key);
             store->GetInt(key, value);
         }
-        store->GetInt("TotalGameMoney", 0);
+        for (const sf::SaveKey& row : sf::SaveKeys::All()) store->GetInt(row.text, 0);
     }
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(Folder(), ec)) std::filesystem::remove_all(entry.path(), ec);

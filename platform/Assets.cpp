@@ -20,16 +20,29 @@ std::map<std::string, DataAssetType>& DataTypes() {
     static std::map<std::string, DataAssetType> types;
     return types;
 }
+
+std::string& ShownRoot() {
+    static std::string shown = "assets";
+    return shown;
+}
 }  // namespace
 
 const std::string& AssetDatabase::Root() { return RootStorage(); }
 void AssetDatabase::SetRoot(std::string root) {
     RootStorage() = std::move(root);
+    ShownRoot() = "assets";
     ClearCache();
 }
 
+void AssetDatabase::SetRootNamed(std::string root) {
+    std::string shown = root;
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    SetRoot(std::move(root));
+    ShownRoot() = std::move(shown);
+}
+
 std::string AssetDatabase::FullPath(const std::string& path) { return Root() + "/" + path; }
-std::string AssetDatabase::DisplayPath(const std::string& path) { return "assets/" + path; }
+std::string AssetDatabase::DisplayPath(const std::string& path) { return ShownRoot() + "/" + path; }
 
 bool AssetDatabase::IsSafePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
@@ -51,7 +64,15 @@ std::map<AssetDatabase::Key, std::shared_ptr<void>>& AssetDatabase::Cache() {
     return cache;
 }
 
-void AssetDatabase::ClearCache() { Cache().clear(); }
+std::map<AssetDatabase::Key, ContentErrors>& AssetDatabase::Refused() {
+    static std::map<Key, ContentErrors> refused;
+    return refused;
+}
+
+void AssetDatabase::ClearCache() {
+    Cache().clear();
+    Refused().clear();
+}
 
 void DataAssetRegistry::Register(DataAssetType type) { DataTypes()[type.name] = std::move(type); }
 

@@ -32,8 +32,11 @@ public:
     static void SetRoot(std::string root);
     // The file behind an asset path ("sounds/shot.json" -> "<root>/sounds/shot.json").
     static std::string FullPath(const std::string& path);
-    // How errors show a file: "assets/sounds/shot.json".
+    // How errors show a file: "assets/sounds/shot.json", or under the folder the user
+    // named (SetRootNamed), so the message points at the file that holds the mistake.
     static std::string DisplayPath(const std::string& path);
+    // SetRoot for a folder the user named (--assets): errors then show it.
+    static void SetRootNamed(std::string root);
     // True when `path` is relative, has no ".." part and no odd characters.
     static bool IsSafePath(const std::string& path);
     static bool ReadText(const std::string& path, std::string& text, std::string& error);
@@ -50,6 +53,10 @@ public:
 private:
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<void>>& Cache();
+    // Assets that did not load, with their mistakes: a refused file is read once, not
+    // again by every user of it (a large broken file would otherwise cost its whole
+    // read and parse each time).
+    static std::map<Key, ContentErrors>& Refused();
 };
 
 template <class T>
@@ -94,8 +101,15 @@ std::shared_ptr<T> AssetDatabase::Load(const std::string& path, ContentErrors& e
     Key key{std::type_index(typeid(T)), path};
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
+    auto& refused = Refused();
+    if (auto it = refused.find(key); it != refused.end()) {
+        errors.insert(errors.end(), it->second.begin(), it->second.end());
+        return nullptr;
+    }
+    const size_t before = errors.size();
     std::shared_ptr<T> loaded = AssetTraits<T>::Load(path, errors);
     if (loaded) cache[key] = loaded;
+    else refused[key] = ContentErrors(errors.begin() + std::ptrdiff_t(before), errors.end());
     return loaded;
 }
 

@@ -50,11 +50,19 @@ public:
         if (!std::isfinite(v)) return Refuse("a number too large for a double");
         return Put(v);
     }
-    bool string(json::string_t& v) { return Put(std::move(v)); }
+    bool string(json::string_t& v) {
+        if (v.size() > JsonReader::kMaxStringBytes) return Refuse(TooLong("a string", v.size()));
+        return Put(std::move(v));
+    }
     bool binary(json::binary_t&) { return Refuse("binary data is not JSON"); }
     bool start_object(std::size_t) { return Open(json::object()); }
     bool key(json::string_t& k) {
         Frame& f = frames_.back();
+        if (k.size() > JsonReader::kMaxStringBytes) return Refuse(TooLong("a key", k.size()));
+        if (f.node->size() >= JsonReader::kMaxObjectMembers) {
+            f.key = k;
+            return Refuse("an object with more than " + std::to_string(JsonReader::kMaxObjectMembers) + " members");
+        }
         if (f.node->contains(k)) {
             f.key = k;
             return Refuse("the key \"" + k + "\" is given twice");
@@ -94,6 +102,10 @@ private:
         std::string key;  // objects: the member being read
     };
 
+    static std::string TooLong(const char* what, size_t bytes) {
+        return std::string(what) + " of " + std::to_string(bytes) + " bytes (at most " +
+               std::to_string(JsonReader::kMaxStringBytes) + ")";
+    }
     bool Refuse(std::string why) {
         if (error.empty()) error = std::move(why);
         return false;
@@ -105,6 +117,10 @@ private:
         }
         Frame& f = frames_.back();
         if (f.node->is_array()) {
+            if (f.node->size() >= JsonReader::kMaxArrayItems) {
+                Refuse("a list of more than " + std::to_string(JsonReader::kMaxArrayItems) + " items");
+                return nullptr;
+            }
             f.node->push_back(std::move(value));
             return &f.node->back();
         }
@@ -112,14 +128,13 @@ private:
         slot = std::move(value);
         return &slot;
     }
-    bool Put(json value) {
-        Place(std::move(value));
-        return true;
-    }
+    bool Put(json value) { return Place(std::move(value)) != nullptr; }
     bool Open(json container) {
         if (int(frames_.size()) >= JsonReader::kMaxDepth)
             return Refuse("nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
-        frames_.push_back({Place(std::move(container)), {}});
+        json* placed = Place(std::move(container));
+        if (!placed) return false;
+        frames_.push_back({placed, {}});
         return true;
     }
     bool Close() {
@@ -142,6 +157,12 @@ std::string LineAndColumn(std::string_view text, size_t position) {
 }  // namespace
 
 bool JsonReader::Parse(std::string_view text, const std::string& file, json& doc, ContentErrors& errors) {
+    if (text.size() > kMaxFileBytes) {
+        doc = nullptr;
+        errors.push_back({file, "", "the file is " + std::to_string(text.size()) + " bytes, more than the " +
+                                        std::to_string(kMaxFileBytes >> 20) + " MiB a content file may hold", {}});
+        return false;
+    }
     DocumentBuilder builder;
     bool ok = false;
     try {
@@ -156,7 +177,8 @@ bool JsonReader::Parse(std::string_view text, const std::string& file, json& doc
     }
     doc = nullptr;
     std::string message = "invalid JSON: " + (builder.error.empty() ? std::string("unreadable") : builder.error);
-    if (message.find(" at line ") == std::string::npos) message += " (" + LineAndColumn(text, builder.position) + ")";
+    if (message.find(" at line ") == std::string::npos && builder.position > 0)
+        message += " (" + LineAndColumn(text, builder.position) + ")";
     errors.push_back({file, builder.Path(), std::move(message), {}});
     return false;
 }

@@ -3,8 +3,9 @@
 // templates, materials, sounds, animation clips and controllers, data assets, the
 // build list, tap scripts) is parsed here, so all of them refuse the same things in
 // the same words: broken syntax, a key given twice, a number no double can hold
-// (1e400), and nesting deeper than kMaxDepth, which would otherwise let a chain of
-// nested children run the loaders' recursion off the stack. A refusal is one
+// (1e400), nesting deeper than kMaxDepth, which would otherwise let a chain of nested
+// children run the loaders' recursion off the stack, and files, strings, arrays or
+// objects past the limits below. Parsing is one pass, linear in the file's size. A refusal is one
 // ContentError naming the file, the JSON path reached and the line and column.
 //
 // It also holds the value checks the loaders share, so "a number" means the same
@@ -23,8 +24,14 @@ class JsonReader {
 public:
     using json = nlohmann::json;
 
-    // Arrays and objects inside one another; the shipped content needs 16.
-    static constexpr int kMaxDepth = 100;
+    // Limits of what one content file may hold, far above what the shipped content
+    // needs, so a broken or hostile file is refused at once, with its file and JSON
+    // path named, instead of costing minutes or gigabytes in the loaders:
+    static constexpr int kMaxDepth = 100;                     // nesting; the content needs 16
+    static constexpr size_t kMaxFileBytes = 4u << 20;          // the largest file is 48 KB
+    static constexpr size_t kMaxStringBytes = 4096;           // a key or a text; the longest is 95
+    static constexpr size_t kMaxArrayItems = 10000;           // the longest list has 178
+    static constexpr size_t kMaxObjectMembers = 1000;         // the largest object has 23
 
     // Parses `text`; `file` only names errors. On failure `doc` is null and one error
     // is added.

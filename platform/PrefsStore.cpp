@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -141,6 +142,56 @@ int QueryText(sqlite3* db, const char* sql, std::string& result) {
     return rc;
 }
 
+// The file header as SQLite writes it: "SQLite format 3\0", the page size at byte 16
+// (1 meaning 65536), the change counter at 24, the size in pages at 28, valid when the
+// number at 92 equals the change counter.
+unsigned BigEndian(const unsigned char* p, int bytes) {
+    unsigned v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// SQLite reads a file shorter than its header as an empty database and one cut short
+// as if the missing bytes were zeros, and would then write into it, so what the file
+// says of its own length is checked first. An empty file is what a store leaves when
+// killed before its first write: nothing was ever saved in it, so it becomes a fresh
+// store (with one line in the log).
+bool CutShort(const std::string& file, std::string& why, bool& empty) {
+    std::error_code ec;
+    empty = false;
+    if (!fs::exists(file, ec)) return false;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) return false;  // SQLite will say what is wrong
+    // Commits still in the write-ahead log (after a kill) are SQLite's to replay, and a
+    // checkpoint cut short may leave the file shorter than its header says for a while.
+    const std::string wal = file + "-wal";
+    const bool walHolds = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+    if (walHolds) return false;
+    if (size == 0) {
+        empty = true;
+        return false;
+    }
+    unsigned char header[100] = {};
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    const size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        why = "it is " + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " long and not a database";
+        return true;
+    }
+    const unsigned pageSize = BigEndian(header + 16, 2) == 1 ? 65536u : BigEndian(header + 16, 2);
+    const unsigned pages = BigEndian(header + 28, 4);
+    const bool pagesValid = BigEndian(header + 92, 4) == BigEndian(header + 24, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0 ||
+        (pagesValid && uintmax_t(pages) * pageSize > size)) {
+        why = "it is " + std::to_string(size) + " bytes long, not the " +
+              (pagesValid ? std::to_string(uintmax_t(pages) * pageSize) : "whole pages") + " its header gives";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct PrefsStore::Attempt {
@@ -156,7 +207,70 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& file) {
     if (file.empty()) return FallBackToMemory("the store file", "no file name was given");
     Attempt attempt = OpenFile(file);
     if (attempt.outcome == Outcome::Ready) return std::move(attempt.store);
+    // An intact save on a full or read-only disk is still the player's progress: the
+    // run plays on from it, and says that it cannot save.
+    if (auto copy = ReadOnlyCopy(file)) {
+        Log::Write("prefs: cannot write " + file + ": " + attempt.why +
+                   "; playing on from its saved progress, but this run cannot be saved");
+        return copy;
+    }
     return FallBackToMemory(file, attempt.why);
+}
+
+namespace {
+// A file name as an SQLite URI path: '%', '?' and '#' would otherwise end or change it.
+std::string UriPath(const std::string& file) {
+    std::string out;
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// The entries of an intact store of ours, read without writing a byte, in a store in
+// memory; null when the file is absent, not ours or not intact. Read-only first, which
+// sees the commits still in the WAL; then as an unchanging file, for a folder where
+// not even the WAL's index can be made.
+std::unique_ptr<PrefsStore> PrefsStore::ReadOnlyCopy(const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0) return nullptr;
+    std::string why;
+    bool empty = false;
+    if (CutShort(file, why, empty)) return nullptr;
+    for (const char* mode : {"ro", "ro&immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + UriPath(file) + "?mode=" + mode;
+        std::string check, appId;
+        const bool readable = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+                              QueryText(db, "PRAGMA integrity_check", check) == SQLITE_OK && check == "ok" &&
+                              QueryText(db, "PRAGMA application_id", appId) == SQLITE_OK &&
+                              appId == std::to_string(kApplicationId);
+        std::unique_ptr<PrefsStore> copy = readable ? CopyEntries(db) : nullptr;
+        sqlite3_close(db);
+        if (copy) return copy;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::CopyEntries(sqlite3* from) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(from, "SELECT key, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) return nullptr;
+    std::unique_ptr<PrefsStore> copy = OpenInMemory();
+    int rc;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        copy->SetInt(std::string(key ? key : "", size_t(sqlite3_column_bytes(rows, 0))), sqlite3_column_int(rows, 1));
+    }
+    sqlite3_finalize(rows);
+    if (rc != SQLITE_DONE) return nullptr;
+    return copy;
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenNamed(const std::string& file, std::string& error) {
@@ -177,7 +291,11 @@ PrefsStore::Attempt PrefsStore::OpenFile(const std::string& file) {
         attempt.why = why;
         return attempt;
     }
+    bool empty = false;
+    if (std::string why; CutShort(file, why, empty)) return OpenAfterDamage(file, why);
     attempt = TryOpen(file);
+    if (empty && attempt.outcome == Outcome::Ready)
+        Log::Write("prefs: " + file + " was empty (a store stopped before its first save); started it afresh");
     if (attempt.outcome != Outcome::Damaged) return attempt;
     // Nothing of the damaged file may still be open when a fresh store takes its name.
     attempt.store.reset();

@@ -28,10 +28,16 @@ class PrefsStore {
 public:
     // Opens or creates the store at `path`, creating missing folders. Never fails:
     // - a file that is not a database, fails its integrity check, or holds something
-    //   other than this store's table is renamed to "<path>.damaged-<UTC time>" (never
-    //   overwritten or deleted) and a fresh store starts at `path`;
-    // - when the folder or file cannot be written (or is locked by someone else) the
-    //   store lives in memory for this run.
+    //   other than this store's table, or whose length is not the length its header
+    //   gives (a file cut short, a 1-byte file), is renamed to
+    //   "<path>.damaged-<UTC time>" (never overwritten or deleted) and a fresh store
+    //   starts at `path`;
+    // - an empty file (no WAL beside it) is what a store killed before its first
+    //   write leaves: nothing was saved in it, and it becomes a fresh store;
+    // - when the folder or file cannot be written (a full disk, a read-only folder, a
+    //   lock held by someone else) the store lives in memory for this run, starting
+    //   from the entries of the intact file when there is one: the player keeps their
+    //   progress on screen and the log says the run cannot be saved.
     // Each of those cases writes exactly one line to the log.
     static std::unique_ptr<PrefsStore> Open(const std::string& path);
     // The same, for a place the user named: when the place cannot be used at all, gives
@@ -91,6 +97,8 @@ private:
     static Attempt TryOpen(const std::string& file);
     static Attempt OpenAfterDamage(const std::string& file, const std::string& why);
     static std::unique_ptr<PrefsStore> FallBackToMemory(const std::string& file, const std::string& why);
+    static std::unique_ptr<PrefsStore> ReadOnlyCopy(const std::string& file);
+    static std::unique_ptr<PrefsStore> CopyEntries(sqlite3* from);
 
     Outcome Validate(std::string& why);
     Outcome CreateOrCheckSchema(std::string& why);

@@ -7,7 +7,6 @@
 #include "core/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
-#include "platform/PrefsStore.h"
 #include "platform/animation/Animator.h"
 #include "platform/graphics/Camera.h"
 #include "player/Player.h"
@@ -83,6 +82,7 @@ void Player::HideWeapon() {
     speed = 0;
     Transform& slot = _weaponHolder->transform();
     if (slot.childCount() > 0) Destroy(&slot.GetChild(0)->gameObject());
+    // Stored when the portal is entered, with the level index (GameManager::GoToMenu).
     Manager().UnlockNextWeapon();
     dropWeaponEffect->SetActive(true);
 }

@@ -10,14 +10,13 @@
 #include "platform/Container.h"
 #include "platform/Errors.h"
 #include "platform/Math.h"
-#include "platform/PrefsStore.h"
+#include "flow/PlayerPrefsHelper.h"
 
 namespace sf {
 
 SF_REGISTER_COMPONENT(UiManager)
 
 namespace {
-constexpr const char* kBossCounterKey = "BossCounter";
 constexpr const char* kScreenCloseClip = "ScreenClose";
 constexpr float kScreenCloseTime = 1;
 }  // namespace
@@ -91,7 +90,8 @@ Routine UiManager::DeactivateByTime(Ref<GameObject> toDeactive, float time) {
 
 void UiManager::InitBossBar() {
     // A counter past the cycle's end is the cycle's own rule to restart (CheckBossCounter).
-    if (Prefs().HasKey(kBossCounterKey)) _bossLevelDelay = Prefs().GetIntInRange(kBossCounterKey, 0, 0, INT_MAX);
+    if (PlayerPrefsHelper::HasKey(GamePrefsKeys::BossCounter))
+        _bossLevelDelay = PlayerPrefsHelper::ReadInt(GamePrefsKeys::BossCounter);
     else CheckBossCounter();
     _bossBar->SetFillAmount(static_cast<float>(_bossLevelDelay) / static_cast<float>(_bossLevelCount));
     for (size_t i = 0; i < _barPoints.size(); ++i) {
@@ -114,11 +114,11 @@ void UiManager::EnableNextBossBar() {
 // included) starts the cycle again.
 void UiManager::CheckBossCounter() {
     if (_bossLevelDelay >= _bossLevelCount - 1) {
-        Prefs().SetInt(kBossCounterKey, 0);
+        PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::BossCounter, 0);
         _bossLevelDelay = 0;
         return;
     }
-    Prefs().SetInt(kBossCounterKey, _bossLevelDelay);
+    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::BossCounter, _bossLevelDelay);
 }
 
 }  // namespace sf

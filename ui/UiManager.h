@@ -2,7 +2,7 @@
 // The in-game interface as the game controller sees it: the game panel with the pause
 // button, the score text and the health panel, the hit flash, the three result screens
 // (level complete, lost, died) and the boss bar. The boss bar is a row of points that
-// fill level by level towards the next boss; its progress is stored as "BossCounter"
+// fill level by level towards the next boss; its progress is stored as GamePrefsKeys::BossCounter
 // and advances at every level transition, whatever the level's end.
 #include <string>
 #include <vector>
@@ -91,7 +91,7 @@ private:
     void OpenScreen(const Ref<GameObject>& screen, bool value);
     Routine DeactivateByTime(Ref<GameObject> toDeactive, float time);
 
-    int _bossLevelDelay = 0;              // levels of the current boss cycle, mirrors "BossCounter"
+    int _bossLevelDelay = 0;              // levels of the current boss cycle, mirrors GamePrefsKeys::BossCounter
     int _bossLevelCount = 0;              // the cycle length, from the configuration
     GameController* _gameController = nullptr;  // injected; lives as long as the scene
 };

@@ -6,7 +6,7 @@
 // even with no ammunition left (the count just goes below zero).
 //
 // The ammunition count is the player's: only a weapon in the player's hands reads and
-// writes the preference "Player_Ammo", so an enemy's shot never changes the player's
+// writes the preference GamePrefsKeys::Player_Ammo, so an enemy's shot never changes the player's
 // store. The magazine is what empties the hands: a weapon holds `_magazineSize` shots
 // per hold (0: it never runs dry), and once they are spent CanShoot is false, which
 // turns the player's next tap into a throw. It is never saved: every new copy of a
@@ -48,7 +48,7 @@ public:
     int ShotsLeft() const { return shotsLeft; }
 
     int AmmoCount() const { return _ammoCount; }
-    // In the player's hands it also stores the count as "Player_Ammo".
+    // In the player's hands it also stores the count as GamePrefsKeys::Player_Ammo.
     void SetAmmoCount(int value);
     // The player's weapon slot marks the weapon it makes before the weapon starts, and
     // unmarks it when it lets the weapon go.
@@ -78,7 +78,7 @@ protected:
     bool _shotTime = false;
     int _magazineSize = 0;      // shots per hold; 0: no magazine
     int shotsLeft = 0;          // filled when the copy is made
-    bool heldByPlayer = false;  // reads and writes "Player_Ammo" only then
+    bool heldByPlayer = false;  // reads and writes GamePrefsKeys::Player_Ammo only then
     float _shotTimeDelay;       // given by the kind
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The weapon numbers the player's weapon slot is indexed by. The weapon menu, the
-// saved "Player_Weapon" and the weapons lying in the levels all use these numbers,
+// saved GamePrefsKeys::Player_Weapon and the weapons lying in the levels all use these numbers,
 // so a pick-up of a Sniper gives the same rifle the menu calls "Sniper".
 #include <cstdint>
 

@@ -19,6 +19,12 @@ using nlohmann::json;
 using Node = AudioRecipe::Node;
 
 constexpr float kMaxSeconds = 30;
+// A sound is a few layers of a second or two (the shipped ones have at most 9 parts
+// and 64 notes). Rendering costs every part's length, so a recipe is held to these:
+// past them it is refused, not rendered for minutes.
+constexpr int kMaxParts = 64;           // the recipe and all its layers, nested ones included
+constexpr size_t kMaxNotes = 1024;      // in one part
+constexpr float kMaxPartSeconds = 120;  // the lengths of all parts added up
 
 // Where in which file a value sits, for error messages.
 struct Where {
@@ -194,6 +200,7 @@ public:
 
     Node Parse(const json& j, const Where& at, bool isRoot, uint32_t inheritedSeed) {
         ExpectObject(j, at);
+        if (++parts > kMaxParts) at.Fail("more than " + std::to_string(kMaxParts) + " layers in one sound");
         CheckKeys(j, at, {"synth", "frequency", "duration", "notes", "tempo", "repeat", "volume",
                           "delay", "envelope", "sweep", "vibrato", "filter", "duty", "drive", "seed", "layers",
                           "sampleRate", "variation"});
@@ -252,6 +259,7 @@ private:
         const json& list = j["notes"];
         Where here = at / "notes";
         if (!list.is_array() || list.empty()) here.Fail("expected a list of notes");
+        if (list.size() > kMaxNotes) here.Fail("more than " + std::to_string(kMaxNotes) + " notes");
         for (size_t i = 0; i < list.size(); ++i) n.notes.push_back(ParseNote(list[i], here / i));
         n.tempo = Number(j, "tempo", at, 20, 1000, 120);
         n.repeat = int(Whole(j, "repeat", at, 1, 64, 1));
@@ -283,6 +291,7 @@ private:
 
     const std::string& file;
     int sampleRate;
+    int parts = 0;  // nodes parsed so far in this recipe
 };
 
 float SpanOf(const Node& n) {
@@ -294,6 +303,13 @@ float SpanOf(const Node& n) {
     }
     for (const auto& layer : n.layers) own = std::max(own, layer.delay + SpanOf(layer));
     return own;
+}
+
+// What rendering a recipe costs: the length of every part, layers included.
+float PartSeconds(const Node& n) {
+    float total = SpanOf(n);
+    for (const auto& layer : n.layers) total += PartSeconds(layer);
+    return total;
 }
 
 }  // namespace
@@ -316,6 +332,8 @@ AudioRecipe AudioRecipe::Parse(const std::string& file, const nlohmann::json& do
     float length = recipe.Length();
     if (length > kMaxSeconds)
         top.Fail("too long: " + Format(length) + " s (at most " + Format(kMaxSeconds) + " s)");
+    if (float parts = PartSeconds(recipe.root); parts > kMaxPartSeconds)
+        top.Fail("its layers last " + Format(parts) + " s added up (at most " + Format(kMaxPartSeconds) + " s)");
     return recipe;
 }
 

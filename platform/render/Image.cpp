@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "platform/OutputFile.h"
 
 namespace sf {
 
@@ -36,8 +39,13 @@ Image Image::LoadPng(const std::string& path) {
 
 void Image::WritePng(const std::string& path) const {
     if (empty()) throw std::runtime_error(path + ": cannot write an empty image");
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
-        throw std::runtime_error(path + ": cannot write PNG (is the folder there and writable?)");
+    // Encoded in memory and written by WriteOutputFile: stb's own file writing does
+    // not check its close, so a full disk would pass for a picture written.
+    std::string png;
+    auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size)); };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
+        throw std::runtime_error(path + ": cannot encode the picture as PNG");
+    if (std::string error; !WriteOutputFile(path, png, error)) throw std::runtime_error(error);
 }
 
 }  // namespace sf

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Autoplay.h"
+#include "app/AutoplayReport.h"
 #include "app/CommandLine.h"
 #include "app/FrameTimeHistogram.h"
 #include "app/GameSession.h"
@@ -168,6 +169,62 @@ TEST_F(Startup, HandlerErrorsCountTheSceneLoadAndEveryFramePastTheLogsCap) {
     Log::SetEcho(true);
     EXPECT_EQ(r.handlerErrors, 1 + 3 * 7200);
     EXPECT_LT(Log::Count("Error in "), 3 * 7200);
+}
+
+// Output to a full device is one message and exit 2, never a success: the picture, the
+// frame statistics and the report alike.
+TEST_F(Startup, OutputToAFullDeviceIsOneMessageAndExitTwo) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    const std::string shot = (folder / "shot.png").string();
+    const std::vector<std::string> runs[] = {
+        {"--screenshot", "/dev/full", "--frames", "3"},
+        {"--screenshot", shot, "--frames", "3", "--stats", "/dev/full"},
+    };
+    for (const auto& args : runs) {
+        std::vector<std::string> all = {"--prefs", prefs, "--assets", kFixtures, "--scene", "Wander"};
+        all.insert(all.end(), args.begin(), args.end());
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = app::RunWindow(Parsed(all));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << args[3];
+        EXPECT_EQ(out.find("wrote /dev/full"), std::string::npos) << out;
+        EXPECT_NE(err.find("/dev/full: cannot write: No space left on device"), std::string::npos) << err;
+    }
+    app::AutoplayReport report(1);
+    std::string error;
+    EXPECT_FALSE(report.WriteTo("/dev/full", {}, 0, error));
+    EXPECT_EQ(error, "/dev/full: cannot write: No space left on device");
+}
+
+// A value of 100,000 characters is cut in the message that quotes it.
+TEST(CommandLine, LongValuesAreCutInMessages) {
+    const std::string huge(100000, '7');
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--seed", huge},
+                                                 std::vector<std::string>{huge}}) {
+        app::Options o;
+        std::string error;
+        EXPECT_FALSE(app::ParseCommandLine(args, o, error));
+        EXPECT_LT(error.size(), 250u) << error.substr(0, 300);
+        EXPECT_NE(error.find("... (100000 characters)"), std::string::npos) << error.substr(0, 300);
+    }
+}
+
+// A picture of a level the run never plays is refused at the start, not waited for
+// until the frame cap; so is a kill-test hook on a key the game does not store.
+TEST_F(Startup, MomentsAndHooksTheRunCannotMeetAreRefused) {
+    const std::string shot = (folder / "shot-{shot}.png").string();
+    std::string error;
+    auto session = app::GameSession::Open(
+        Parsed({"--autoplay", "--bot", "perfect", "--levels", "2", "--screenshot", shot, "--shots-at", "0:10,7:10"}),
+        error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_FALSE(session->Start(error));
+    EXPECT_EQ(error, "--shots-at: picture 2 is of level 7, which a run of 2 levels from level 0 of 20 never reaches");
+    ScopedEnv hook("SLOWFIRE_STOP_AT_WRITE", "BossCounte:1");
+    EXPECT_EQ(app::GameSession::Open(Parsed({"--autoplay"}), error), nullptr);
+    EXPECT_EQ(error, "SLOWFIRE_STOP_AT_WRITE: \"BossCounte\" is not a key the game stores");
 }
 
 TEST(FrameTimeHistogram, GivesMedianPercentileAndMaximumWithinHalfAPercent) {

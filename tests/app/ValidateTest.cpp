@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/GameEngine.h"
+#include "app/GameSession.h"
 #include "app/Headless.h"
 #include "app/Validate.h"
 #include "platform/BuildList.h"
@@ -148,6 +152,96 @@ TEST_F(ValidateAndPlay, EachBrokenFileFailsBothNamingFilePathAndRule) {
         EXPECT_FALSE(Play(60).started) << "the game started with content the validator refuses";
         fs::copy_file(shipped / c.file, dir / c.file, fs::copy_options::overwrite_existing);
     }
+}
+
+// Content the game used to start with, and play until it met it: each case must be
+// refused by the validator (naming the file that holds the mistake and the path) and
+// by the game's own start, with a clean refusal instead of an abort.
+struct StartCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;  // (file pointer, JSON) in `file`
+    std::string file;
+    std::string shown, path, says;
+};
+
+const StartCase kStartCases[] = {
+    {"an end point no runner reaches",
+     {{"/children/-", R"({"id": "far", "name": "Far", "position": [-1e30, 0, 40]})"},
+      {"/components/0/endPoint", R"({"ref": "far"})"}},
+     "levels/level2.json", "assets/levels/level2.json", "/components/LevelController/endPoint",
+     "every level can be finished"},
+    {"a start point far above the level",
+     {{"/children/0/position", "[0, 1e6, 0]"}},
+     "levels/level3.json", "assets/levels/level3.json", "/components/LevelController/startPoint",
+     "every level can be finished"},
+    {"a build-list entry that names a level, not a scene",
+     {{"/scenes/5/file", R"("levels/level1.json")"}},
+     "build.json", "assets/build.json", "/scenes", "which is not a scene file"},
+    {"the weapon menu's camera controller",
+     {{"/transitions/0/duration", R"("x")"}},
+     "animations/menu/camera.controller.json", "assets/animations/menu/camera.controller.json",
+     "/transitions/0/duration", "expected a number"},
+};
+
+class RefusedAtStart : public ValidateAndPlay, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(RefusedAtStart, ByTheValidatorAndByTheGame) {
+    const StartCase& c = GetParam();
+    const fs::path file = dir / c.file;
+    json doc = json::parse(test::ReadBytes(file));
+    for (auto& [pointer, value] : c.edits) {
+        json::json_pointer at(pointer);
+        if (at.back() == "-") doc[at.parent_pointer()].push_back(json::parse(value));
+        else doc[at] = json::parse(value);
+    }
+    test::WriteBytes(file, doc.dump(1));
+    ContentErrors errors = Validate();
+    bool named = false;
+    for (auto& e : errors)
+        named = named || (e.file == c.shown && e.path == c.path &&
+                          (e.rule == c.says || e.message.find(c.says) != std::string::npos));
+    EXPECT_TRUE(named) << "got:\n" << ToLines(errors);
+
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--bot", "perfect", "--levels", "1", "--assets", dir.Path().string()}, o, error));
+    auto session = app::GameSession::Open(o, error);
+    ASSERT_NE(session, nullptr) << error;
+    EXPECT_FALSE(session->Start(error)) << "the game started with content the validator refuses";
+    EXPECT_NE(error.find(dir.Path().string() + "/" + c.file), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, RefusedAtStart, ::testing::ValuesIn(kStartCases),
+                         [](const auto& tested) {
+                             std::string name;
+                             for (char ch : std::string(tested.param.name)) name += std::isalnum(ch) ? ch : '_';
+                             return name;
+                         });
+
+// A level file with a mistake gives the clean refusal of any start when the run asks
+// for that level, not an abort.
+TEST_F(ValidateAndPlay, StartAtALevelWithAMistakeIsRefusedCleanly) {
+    test::WriteBytes(dir / "levels/level3.json", R"({"name": "Level3", "positoin": [0, 0, 0]})");
+    AssetDatabase::SetRootNamed(dir.Path().string());
+    Engine engine;
+    std::string error;
+    EXPECT_FALSE(app::StartAtLevel(2, error));
+    EXPECT_NE(error.find(dir.Path().string() + "/levels/level3.json: /positoin: unknown field"), std::string::npos)
+        << error;
+}
+
+// Errors show the folder --assets named, so the message points at the file to mend.
+TEST_F(ValidateAndPlay, ErrorsNameTheFolderGivenByAssets) {
+    test::WriteBytes(dir / "materials/wood_dark.json", R"({"color": "red"})");
+    AssetDatabase::SetRootNamed(dir.Path().string() + "/");
+    Engine engine;
+    ContentErrors errors = app::ValidateContent();
+    bool named = false;
+    for (auto& e : errors) {
+        EXPECT_EQ(e.file.rfind(dir.Path().string() + "/", 0), 0u) << e.ToString();
+        named = named || e.file == dir.Path().string() + "/materials/wood_dark.json";
+    }
+    EXPECT_TRUE(named) << ToLines(errors);
 }
 
 }  // namespace

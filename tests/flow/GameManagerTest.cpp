@@ -57,25 +57,32 @@ TEST_F(GameManagerTest, SceneComponentsShareOneControllerAndOneConfiguration) {
     EXPECT_EQ(HubObject("WinScreen").RequireComponent<WinScreen>().Coefficients(), &config->gameSetting._winCoefficients);
 }
 
-TEST_F(GameManagerTest, OpeningClampsTheStoredWeaponAndStoresTheResources) {
-    const std::pair<int, int> cases[] = {{5, 3}, {-2, 0}, {2, 2}};
-    for (auto [stored, weapon] : cases) {
-        store->SetInt("Player_Weapon", stored);
+// The weapon in hand is one the player has unlocked, whether it is read at the opening
+// or written afterwards: a stored 3 with nothing unlocked plays the pistol, and 1000
+// is clamped to the unlocked count, not to the last weapon.
+TEST_F(GameManagerTest, TheWeaponInHandIsNeverAboveTheUnlockedCount) {
+    struct Case {
+        int unlocked, stored, weapon;
+    };
+    const Case cases[] = {{0, 3, 0}, {2, 1000, 2}, {3, 5, 3}, {1, -2, 0}, {2, 2, 2}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.unlocked) + " unlocked, " + std::to_string(c.stored) + " stored");
         Engine opening;  // a fresh scene for each opening
         GameObject* object = opening.scene().CreateObject("GameController");
         object->SetActive(false);
         GameManager* fresh = object->AddComponent<GameManager>();
-        fresh->WeaponNum = stored;
+        fresh->UnlockedWeaponNum = c.unlocked;
+        fresh->WeaponNum = c.stored;
         fresh->SetResources();
-        EXPECT_EQ(fresh->WeaponNum, weapon) << stored;
-        EXPECT_EQ(store->GetInt("Player_Weapon", -100), weapon) << stored;
+        EXPECT_EQ(fresh->WeaponNum, c.weapon) << "written";
+        EXPECT_EQ(store->GetInt("Player_Weapon", -100), c.weapon);
     }
-    store->SetInt("Player_Weapon", 5);
-    store->SetInt("Player_Weapon_unlocked", 2);
+    store->SetInt("Player_Weapon", 3);
+    store->SetInt("Player_Weapon_unlocked", 0);
     Open();
-    EXPECT_EQ(gm->WeaponNum, 3);
-    EXPECT_EQ(gm->UnlockedWeaponNum, 2);
-    EXPECT_EQ(store->GetInt("Player_Weapon", -100), 3);
+    EXPECT_EQ(gm->WeaponNum, 0) << "read";
+    EXPECT_EQ(gm->UnlockedWeaponNum, 0);
+    EXPECT_EQ(store->GetInt("Player_Weapon", -100), 0);
     EXPECT_TRUE(store->HasKey("Player_Health"));
     EXPECT_TRUE(store->HasKey("Player_Score"));
 }

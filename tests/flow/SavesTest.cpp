@@ -6,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
 #include "FlowFixtures.h"
 #include "flow/LevelStatistic.h"
+#include "flow/PlayerPrefsHelper.h"
+#include "flow/SaveKeys.h"
+#include "platform/SceneManager.h"
 #include "platform/TempFolder.h"
 
 namespace sf {
@@ -37,6 +41,26 @@ protected:
     test::TempFolder folder;
     std::string path = (folder / "prefs.sqlite").string();
 };
+
+// The boss's finale as the animation events drive it, then the portal. This scene's
+// character has no finale effects: the finale begins (its flag is set first) and the
+// missing effect only ends that handler.
+void BeatTheBoss(GameManager& gm) {
+    try {
+        gm.Player()->BossDestroyed();
+    } catch (const MissingReferenceError&) {
+    }
+    try {
+        gm.Player()->HideWeapon();
+    } catch (const MissingReferenceError&) {
+    }
+}
+
+void BeatTheBossAndLeave(GameManager& gm) {
+    BeatTheBoss(gm);
+    Engine::Get().AddSystem<SceneManager>();  // the portal asks for the weapon menu
+    gm.GoToMenu();
+}
 
 struct EventCase {
     const char* name;
@@ -80,18 +104,32 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"WinAtTheLevelIndex", "CurrentLevel", [](GameManager& gm) { gm.WinLevel(); }},
                       EventCase{"Death", "Player_Score", [](GameManager& gm) { gm.HitIn(), gm.HitIn(), gm.HitIn(); }},
                       EventCase{"HostageHit", "Player_Weapon", [](GameManager& gm) { gm.LoseOnLevel(); }},
-                      EventCase{"BossBeaten", "Player_Weapon_unlocked",
-                                [](GameManager& gm) {
-                                    // This scene's character has no finale effects: the
-                                    // finale begins (its flag is set first) and the
-                                    // missing effect only ends that handler.
-                                    try {
-                                        gm.Player()->BossDestroyed();
-                                    } catch (const MissingReferenceError&) {
-                                    }
-                                    gm.Player()->HideWeapon();
-                                }}),
+                      EventCase{"BossAtTheUnlock", "Player_Weapon_unlocked", BeatTheBossAndLeave},
+                      EventCase{"BossAtTheLevelIndex", "CurrentLevel", BeatTheBossAndLeave}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// A beaten boss is one event: nothing of it is stored until the portal, and then the
+// unlock, the weapon in hand and the level index together. Stored at the finale, a kill
+// before the portal kept the unlock and the boss, played again, unlocked a second one.
+TEST_F(SavesTest, ABeatenBossIsStoredWholeAtThePortal) {
+    UseFile();
+    engine.AddSystem<SceneManager>();  // the portal asks for the weapon menu
+    Open();
+    const Entries before = Reopened();
+    BeatTheBoss(*gm);
+    EXPECT_EQ(gm->UnlockedWeaponNum, 1);
+    EXPECT_EQ(Reopened(), before) << "a kill now must leave the save as before the boss";
+    gm->GoToMenu();
+    Entries after = Reopened();
+    auto value = [&](const char* key) {
+        for (auto& [k, v] : after)
+            if (k == key) return v;
+        return -1;
+    };
+    EXPECT_EQ(value("Player_Weapon_unlocked"), 1);
+    EXPECT_EQ(value("Player_Weapon"), 1);
+    EXPECT_EQ(value("CurrentLevel"), 1);
+}
 
 TEST_F(SavesTest, AWinIsStoredWholeWhenItEnds) {
     UseFile();
@@ -154,15 +192,19 @@ void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class StoredOutOfRange : public SavesTest, public ::testing::WithParamInterface<RangeCase> {};
 
-// Each value outside what its key can mean reads as the nearest one that can, and is
-// logged once however often it is read.
-TEST_P(StoredOutOfRange, ReadsAsTheNearestSensibleValueAndSaysSoOnce) {
+// Each value outside what its key can mean reads as the nearest one that can, is
+// written back so (the store never keeps an impossible value), and is logged once
+// however often it is read.
+TEST_P(StoredOutOfRange, ReadsAsTheNearestSensibleValueStoresItAndSaysSoOnce) {
     const RangeCase& c = GetParam();
     store->SetInt(c.key, c.stored);
     Open();
     EXPECT_EQ(c.read(*gm, *ui, *marketing), c.expected);
     c.read(*gm, *ui, *marketing);
-    EXPECT_EQ(Log::Count(std::string("prefs: \"") + c.key + "\" holds " + std::to_string(c.stored)), 1);
+    EXPECT_EQ(Log::Count(std::string("prefs: \"") + c.key + "\" held " + std::to_string(c.stored)), 1);
+    const SaveKey* row = SaveKeys::FindText(c.key);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(store->GetInt(c.key), std::clamp(c.stored, row->min, row->max));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"UnlockedBeyondTheLastWeapon", "Player_Weapon_unlocked", INT_MAX,
                   [](GameManager& g, UiManager&, Marketing&) { return g.UnlockedWeaponNum; }, 3},
         RangeCase{"NegativeBossCounter", "BossCounter", -5, [](GameManager&, UiManager& u, Marketing&) { return u.BossLevelDelay(); }, 0},
-        RangeCase{"NegativeAnalyticsLevel", "Level", -3, [](GameManager&, UiManager&, Marketing& m) { return m.CurLevelNum(); }, 1}),
+        RangeCase{"NegativeAnalyticsLevel", "Level", -3, [](GameManager&, UiManager&, Marketing& m) { return m.CurLevelNum(); }, 1},
+        RangeCase{"NegativeAmmunition", "Player_Ammo", -7,
+                  [](GameManager&, UiManager&, Marketing&) { return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, 12); }, 0},
+        RangeCase{"HealthAboveFull", "Player_Health", 40, [](GameManager&, UiManager&, Marketing&) {
+                      return PlayerPrefsHelper::ReadInt(GamePrefsKeys::Player_Health); }, 3}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SavesTest, TheAnalyticsLevelStopsAtTheIntegersEnd) {

@@ -1,6 +1,7 @@
 // The boss of the arena: its rocket rhythm, its health and bar, and the end of the
 // fight, which explodes it and unlocks a weapon once however many blows land in its
 // last frame.
+#include "platform/SceneManager.h"
 #include "player/PlayerScene.h"
 
 #include "persons/Boss.h"
@@ -156,6 +157,8 @@ TEST_F(BossFight, ManyBlowsInTheLastFrameUnlockOnce) {
         << "the finale never placed the portal";
     EXPECT_EQ(manager().UnlockedWeaponNum, 1);
     EXPECT_EQ(manager().WeaponNum, 1);
+    engine.AddSystem<SceneManager>();  // the portal stores the unlock and asks for the menu
+    manager().GoToMenu();
     EXPECT_EQ(prefs->GetInt("Player_Weapon_unlocked", -1), 1);
 }
 

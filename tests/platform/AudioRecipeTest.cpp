@@ -133,6 +133,28 @@ TEST(AudioRecipe, MistakesNameTheFileAndThePath) {
         {"{\n  \"synth\": ,\n}", "/synth: invalid JSON: parse error at line 2, column 12"},
         {R"({"synth": "tone", "frequency": 1e400, "duration": 1})", "/frequency: invalid JSON: number overflow"},
     };
+    // Past what a sound needs, a recipe is refused rather than rendered for minutes.
+    auto repeated = [](const std::string& item, int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += (i ? ", " : "") + item;
+        return list;
+    };
+    const std::string layer = R"({"synth": "tone", "frequency": 440, "duration": 0.2})";
+    const std::string limits[][2] = {
+        {R"({"layers": [)" + repeated(layer, 64) + "]}", "/layers/63: more than 64 layers in one sound"},
+        {R"({"synth": "square", "notes": [)" + repeated(R"(["C4", 0.001])", 1025) + "]}",
+         "/notes: more than 1024 notes"},
+        {R"({"layers": [)" + repeated(R"({"synth": "tone", "frequency": 440, "duration": 29})", 5) + "]}",
+         "/: its layers last 174 s added up (at most 120 s)"},
+    };
+    for (const auto& [recipe, error] : limits) {
+        try {
+            Make(recipe);
+            ADD_FAILURE() << "accepted: " << recipe.substr(0, 80);
+        } catch (const ConfigurationError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith(kFile + ": " + error)) << recipe.substr(0, 80);
+        }
+    }
     for (const auto& c : cases) {
         try {
             Make(c.recipe);

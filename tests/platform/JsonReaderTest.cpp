@@ -6,6 +6,7 @@
 #include "platform/ContentLoader.h"
 #include "platform/Engine.h"
 #include "platform/JsonReader.h"
+#include "platform/graphics/Material.h"
 #include "TempFolder.h"
 
 namespace sf {
@@ -39,6 +40,20 @@ TEST(JsonReader, RefusesWhatNoLoaderCouldUseAndSaysWhere) {
         {"{\"s\": \"\xff\"}", "/s", "invalid string"},
         {"{\"a\": " + Nested("[", "]", 10000) + "}", "/a" + Repeat("/0", 99), "nested deeper than 100 levels"},
         {"", "", "unexpected end of input"},
+        // Past the limits a content file may hold, refused at once where they start.
+        {R"({"name": ")" + std::string(JsonReader::kMaxStringBytes + 1, 'x') + R"("})", "/name",
+         "a string of 4097 bytes (at most 4096)"},
+        {"{\"" + std::string(JsonReader::kMaxStringBytes + 1, 'k') + "\": 1}", "/", "a key of 4097 bytes"},
+        {R"({"keys": [)" + Repeat("0,", int(JsonReader::kMaxArrayItems)) + "0]}", "/keys/10000",
+         "a list of more than 10000 items"},
+        {[] {
+             std::string members;
+             for (size_t i = 0; i <= JsonReader::kMaxObjectMembers; ++i)
+                 members += (i ? ", \"m" : "{\"m") + std::to_string(i) + "\": 0";
+             return members + "}";
+         }(), "/m1000", "an object with more than 1000 members"},
+        {R"({"pad": ")" + std::string(JsonReader::kMaxFileBytes, ' ') + R"("})", "",
+         "more than the 4 MiB a content file may hold"},
     };
     for (const Case& c : cases) {
         json doc = {{"left", "alone"}};
@@ -106,6 +121,26 @@ TEST(JsonReader, DeepChildrenEndInAnErrorNotAStackOverflow) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("objects nested deeper than 50 levels"), std::string::npos) << errors[0].message;
     EXPECT_EQ(inert.ObjectCount(), 0u);
+}
+
+// A refused asset is read once and remembered as refused: every later user gets the
+// same mistakes without the file being read again (a large broken file was read
+// by each of its users, over a thousand times in one check).
+TEST(AssetDatabase, ARefusedAssetIsReadOnceAndRemembered) {
+    test::TempFolder dir;
+    const std::string saved = AssetDatabase::Root();
+    AssetDatabase::SetRoot(dir.Path().string());
+    test::WriteBytes(dir / "broken.json", R"({"color": "red"})");
+    ContentErrors first, second;
+    EXPECT_EQ(AssetDatabase::Load<Material>("broken.json", first), nullptr);
+    ASSERT_FALSE(first.empty());
+    test::WriteBytes(dir / "broken.json", R"({"color": [1, 0, 0, 1]})");  // mended, but not read again
+    EXPECT_EQ(AssetDatabase::Load<Material>("broken.json", second), nullptr);
+    EXPECT_EQ(second, first);
+    AssetDatabase::ClearCache();
+    ContentErrors fresh;
+    EXPECT_NE(AssetDatabase::Load<Material>("broken.json", fresh), nullptr) << ToLines(fresh);
+    AssetDatabase::SetRoot(saved);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,8 +201,23 @@ void WipeHeaderLeavingWal(const std::string& file) {
     test::WriteBytes(file, bytes);
 }
 
+// A real store with its last bytes cut off (as a copy stopped short leaves it).
+void CutOff(const std::string& file, size_t keep) {
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("TotalGameMoney", 5);
+        store->SetInt("BossCounter", 2);
+    }
+    std::string bytes = test::ReadBytes(file);
+    ASSERT_GT(bytes.size(), keep);
+    test::WriteBytes(file, bytes.substr(0, keep == 0 ? bytes.size() - 1 : keep));
+}
+
 const DamageCase kDamageCases[] = {
     {"not a database", [](const std::string& f) { test::WriteBytes(f, "this is a note, not a database\n"); }},
+    {"one byte", [](const std::string& f) { test::WriteBytes(f, "x"); }},
+    {"a store cut to its first byte", [](const std::string& f) { CutOff(f, 1); }},
+    {"a store missing its last byte", [](const std::string& f) { CutOff(f, 0); }},
     {"SQLite header, garbage after",
      [](const std::string& f) { test::WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(2000, 'z')); }},
     {"smashed table page", SmashSecondPage},
@@ -250,6 +266,61 @@ TEST_F(PrefsStoreFile, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(reopened->GetInt("CurrentLevel"), 3);
         EXPECT_EQ(Log::Lines().size(), 1u);
     }
+}
+
+// An empty file is what a store stopped before its first write leaves: nothing was
+// saved in it, so it becomes a fresh store, and the log says so once.
+TEST_F(PrefsStoreFile, AnEmptyFileIsAFreshStoreSaidOnce) {
+    test::WriteBytes(path, "");
+    {
+        auto store = PrefsStore::Open(path);
+        EXPECT_FALSE(store->InMemory());
+        store->SetInt("CurrentLevel", 3);
+    }
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("was empty"), std::string::npos) << Log::Lines()[0];
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_EQ(PrefsStore::Open(path)->GetInt("CurrentLevel"), 3);
+}
+
+// A full disk at start: the intact save is still the player's progress. The run plays
+// on from it in memory and the log says that it cannot save.
+TEST_F(PrefsStoreFile, AFullDiskKeepsTheIntactSaveAndSaysItCannotSave) {
+    {
+        auto store = PrefsStore::Open(path);
+        store->SetInt("TotalGameMoney", 8);
+        store->SetInt("CurrentLevel", 4);
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        // No file may grow by a byte: what a full disk does to every write.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(2);
+        Log::SetEcho(false);
+        auto store = PrefsStore::Open(path);
+        std::string said = std::to_string(store->InMemory()) + " " + std::to_string(store->GetInt("TotalGameMoney", -1)) +
+                           " " + std::to_string(store->GetInt("CurrentLevel", -1)) + " " +
+                           std::to_string(Log::Count("this run cannot be saved")) + " " + std::to_string(Log::Lines().size());
+        if (write(pipeEnds[1], said.data(), said.size()) != ssize_t(said.size())) _exit(2);
+        _exit(0);
+    }
+    ChildGuard guard{child};
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    guard.pid = 0;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said, "1 8 4 1 1") << "in memory, purse, level, the line that says so, lines in all";
+    EXPECT_EQ(PrefsStore::Open(path)->GetInt("TotalGameMoney"), 8) << "the file is left as it was";
 }
 
 TEST_F(PrefsStoreFile, EarlierDamagedCopyIsNeverReplaced) {

@@ -72,13 +72,15 @@ TEST_P(BossUnlock, UnlocksTheNextWeaponAndLeavesThroughThePortal) {
     Open("player/boss_arena.json");
     ASSERT_TRUE(EnterArena());
     RunGameTime(6);
+    const int weaponBefore = prefs->GetInt("Player_Weapon", -1);
     BeatTheBoss();
     Ref<GameObject> portalRef = &player().transform().Find("PortalEffect")->gameObject();
     ASSERT_TRUE(StepUntil([&] { return manager().UnlockedWeaponNum != c.unlockedBefore; }, 300));
     EXPECT_EQ(manager().UnlockedWeaponNum, c.unlocked);
     EXPECT_EQ(manager().WeaponNum, c.weapon);
-    EXPECT_EQ(prefs->GetInt("Player_Weapon_unlocked", -1), c.stored);
-    EXPECT_EQ(prefs->GetInt("Player_Weapon", -1), c.weapon);
+    // Stored only at the portal, with the level index (a kill in the finale keeps none).
+    EXPECT_EQ(prefs->GetInt("Player_Weapon_unlocked", -1), c.unlockedBefore);
+    EXPECT_EQ(prefs->GetInt("Player_Weapon", -1), weaponBefore);
     ASSERT_TRUE(StepUntil([&] { return player().WeaponHolder()->Weapon() != nullptr && !player().WeaponHolder()->Weapon()->gameObject().destroyRequested(); }, 300));
     EXPECT_EQ(player().Anim()->GetInteger("WeaponAnimationNum"), player().WeaponHolder()->Weapon()->GetWeaponAnimationNum());
 
@@ -101,6 +103,8 @@ TEST_P(BossUnlock, UnlocksTheNextWeaponAndLeavesThroughThePortal) {
         return false;
     }, 300)) << "never walked into the portal";
     EXPECT_EQ(scenes->LastRequestedScene(), "WeaponSelector");
+    EXPECT_EQ(prefs->GetInt("Player_Weapon_unlocked", -1), c.stored);
+    EXPECT_EQ(prefs->GetInt("Player_Weapon", -1), c.weapon);
     EXPECT_LT(toPortal, 1.6f) << "asked on reaching the portal";
 }
 
