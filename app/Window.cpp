@@ -51,10 +51,14 @@ public:
     std::vector<ShotMoment> shots;
     std::vector<bool> shotTaken;
     size_t shotsLeft = 0;
-    int drawCalls = 0;  // of the last frame: the scene, the interface and the overlay
-    long triangles = 0;
+    // The interface and the overlay of the last frame; with timePasses, its time with
+    // the GPU finished (the wait for it in waitMs).
+    PassStats interface;
+    bool timePasses = false;
+    double waitMs = 0;
 
     void Render() override {
+        auto start = Clock::now();
         widgets_.Render();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -67,9 +71,14 @@ public:
         ImGui::Render();
         ImDrawData* overlayData = ImGui::GetDrawData();
         ImGui_ImplOpenGL3_RenderDrawData(overlayData);
-        drawCalls = renderer_.stats().drawCalls + widgets_.drawCalls();
-        triangles = renderer_.stats().triangles + widgets_.triangles() + overlayData->TotalIdxCount / 3;
-        for (int i = 0; i < overlayData->CmdListsCount; ++i) drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
+        interface = {widgets_.drawCalls(), widgets_.triangles() + overlayData->TotalIdxCount / 3, 0};
+        for (int i = 0; i < overlayData->CmdListsCount; ++i) interface.drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
+        if (timePasses) {
+            auto issued = Clock::now();
+            context_.Finish();
+            interface.finishedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            waitMs = std::chrono::duration<double, std::milli>(Clock::now() - issued).count();
+        }
         if (!screenshotPath.empty() && int(Time().frameCount) >= screenshotFrame && !screenshotWritten) {
             // The place was proved writable at start-up, but a disk can fill or a folder
             // go in the meantime: the run then ends with the reason, not an abort.
@@ -194,7 +203,9 @@ int RunWindow(const Options& o) {
 
     int result = 0;
     {
-        Renderer renderer;
+        RendererSettings settings;
+        settings.timePasses = !o.statsPath.empty();
+        Renderer renderer(settings);
         DevOverlay overlay;
         const bool shooting = !o.shotsAt.empty();
         PresentSystem* present = nullptr;
@@ -204,6 +215,7 @@ int RunWindow(const Options& o) {
         auto attach = [&](Engine& engine) {
             Graphics().AttachRenderer(&renderer);
             present = &engine.AddSystem<PresentSystem>(*context, renderer, overlay);
+            present->timePasses = settings.timePasses;
             if (!shooting) present->screenshotPath = o.screenshotPath;
             present->screenshotFrame = o.frames < 0 ? 60 : o.frames;
             input = engine.FindSystem<Input>();
@@ -246,7 +258,9 @@ int RunWindow(const Options& o) {
             if (!o.statsPath.empty()) {
                 context->Finish();
                 double finished = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                stats.AddFrame(present->lastFrameMs, finished, present->drawCalls, present->triangles);
+                // The waits that timed each pass are not the CPU's work.
+                double cpu = present->lastFrameMs - renderer.stats().waitMs - present->waitMs;
+                stats.AddFrame(cpu, finished, renderer.stats(), present->interface);
             }
             if (capture && !shooting && present->screenshotWritten) break;
             if (shooting && present->shotsLeft == 0) break;
