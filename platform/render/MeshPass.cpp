@@ -26,6 +26,7 @@ Vec3 MeshPass::FillDirection(Vec3 sunDirection) {
 MeshPass::MeshPass() : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {}
 
 void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
+    view_ = cull.view;
     Cull(draws, meshes, cull);
     SortDraws(draws);
     BuildBatches(draws);
@@ -35,6 +36,7 @@ void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& me
 void MeshPass::Cull(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
     uses_.resize(draws.size());
     drawMeshes_.resize(draws.size());
+    distances_.resize(draws.size());
     for (size_t i = 0; i < draws.size(); ++i) {
         const MeshDraw& d = draws[i];
         BoundingSphere sphere = TransformSphere(meshes.Get(d.mesh).bounds(), d.model);
@@ -45,6 +47,9 @@ void MeshPass::Cull(const std::vector<MeshDraw>& draws, const MeshLibrary& meshe
                       cull.lightBox.Intersects(sphere) && cull.shadowSlice.ShadowReaches(sphere, cull.lightDirection);
         uses_[i] = caster ? (lit ? kShadowAndLit : kShadowOnly) : (lit ? kLitOnly : kCulled);
         drawMeshes_[i] = meshes.ForSize(d.mesh, lit ? ScreenRadius(sphere, cull) : sphere.radius / cull.shadowTexelWorld);
+        // Opaque draws go near to far inside their batch: what a near one hides fails
+        // the depth test before it is shaded. Blended ones keep the caller's order.
+        distances_[i] = d.blend == BlendMode::Opaque ? glm::length(sphere.centre - cull.cameraPosition) : 0.f;
     }
 }
 
@@ -58,11 +63,11 @@ void MeshPass::SortDraws(const std::vector<MeshDraw>& draws) {
     order_.clear();
     for (uint32_t i = 0; i < draws.size(); ++i)
         if (uses_[i] != kCulled) order_.push_back(i);
-    // Opaque first (blend modes are ordered that way), then by mesh and use; stable so
-    // equal draws keep the caller's order.
+    // Opaque first (blend modes are ordered that way), then by mesh, use and distance;
+    // stable so equal draws keep the caller's order.
     std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        return std::tuple(draws[a].blend, drawMeshes_[a], uses_[a]) <
-               std::tuple(draws[b].blend, drawMeshes_[b], uses_[b]);
+        return std::tuple(draws[a].blend, drawMeshes_[a], uses_[a], distances_[a]) <
+               std::tuple(draws[b].blend, drawMeshes_[b], uses_[b], distances_[b]);
     });
 }
 
@@ -107,6 +112,9 @@ int MeshPass::GatherPointLights(const RenderFrame& frame) {
     int count = 0;
     for (const PointLight& p : frame.pointLights) {
         if (!p.enabled || count == kMaxPointLights) continue;
+        // A light gives nothing at its range and beyond: one whose reach the camera
+        // does not see changes no pixel, and every light costs every lit pixel.
+        if (!view_.Intersects({p.position, p.range})) continue;
         pointPositionRange_[count] = Vec4(p.position, std::max(p.range, 1e-3f));
         pointColor_[count] = Rgb(p.color) * p.intensity;
         ++count;

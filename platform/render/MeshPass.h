@@ -95,8 +95,10 @@ private:
     Vec4 pointPositionRange_[kMaxPointLights];
     Vec3 pointColor_[kMaxPointLights];
     StreamBuffer instanceBuffer_;
+    Frustum view_;                          // the camera's, for the point lights
     std::vector<Use> uses_;                 // per draw
     std::vector<MeshId> drawMeshes_;        // per draw: its mesh at the size it is drawn
+    std::vector<float> distances_;          // per draw: from the camera, opaque ones only
     std::vector<uint32_t> order_;           // indices of the draws kept, sorted into batches
     std::vector<MeshInstance> instances_;   // in batch order
     std::vector<Batch> batches_;

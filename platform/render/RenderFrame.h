@@ -121,7 +121,7 @@ struct RenderFrame {
     Color background{0.55f, 0.7f, 0.85f, 1.f};
     Color ambient{0.35f, 0.38f, 0.45f, 1.f};
     DirectionalLight sun;
-    std::vector<PointLight> pointLights;  // the first kMaxPointLights enabled ones light
+    std::vector<PointLight> pointLights;  // the first kMaxPointLights enabled ones in view light
     Fog fog;
     Sky sky;
     ToonLighting toon;
