@@ -23,7 +23,9 @@ Vec3 MeshPass::FillDirection(Vec3 sunDirection) {
     return math::Normalized(math::Normalized(across) + Vec3(0, 0.5f, 0));
 }
 
-MeshPass::MeshPass() : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {}
+MeshPass::MeshPass()
+    : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      prepass_("depth pre-pass", shaders::kPrepassVertex, shaders::kDepthFragment) {}
 
 void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
     view_ = cull.view;
@@ -94,11 +96,12 @@ void MeshPass::DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibr
 
 void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                        bool opaque) {
+    glEnable(GL_CULL_FACE);
+    if (opaque) DrawDepthPrepass(view, meshes, stats);
     int pointLights = GatherPointLights(frame);
     const Shader& lit = LitVariant(view.shadows, pointLights);
     lit.Use();
     SetLighting(lit, frame, view, pointLights);
-    glEnable(GL_CULL_FACE);
     for (const Batch& batch : batches_) {
         if ((batch.blend == BlendMode::Opaque) != opaque) continue;
         if (batch.lit() == 0) continue;
@@ -106,6 +109,22 @@ void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const Mesh
         DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
     }
     SetBlend(BlendMode::Opaque);
+    glDepthFunc(GL_LESS);
+}
+
+void MeshPass::DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
+    prepass_.Use();
+    prepass_.Set("uViewProjection", view.viewProjection);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // Only the flat shapes: the walls, floors, crates and guns that hide most of the
+    // screen cost a dozen triangles each; round ones would double the frame's count.
+    for (const Batch& batch : batches_)
+        if (batch.blend == BlendMode::Opaque && batch.lit() > 0 && meshes.Get(batch.mesh).triangleCount() <= 12)
+            DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The lit pass lands on exactly the depth laid down (both place vertices alike):
+    // only the nearest surface of each pixel passes.
+    glDepthFunc(GL_LEQUAL);
 }
 
 int MeshPass::GatherPointLights(const RenderFrame& frame) {
