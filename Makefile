@@ -30,9 +30,10 @@ build: deps
 run: build
 	./scripts/run.sh $(BUILD)/slowfire $(ARGS)
 
-# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks
+# are built with them (not run), so an engine change that breaks one fails here.
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSLOWFIRE_SANITIZE=ON >/dev/null
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSLOWFIRE_SANITIZE=ON -DSLOWFIRE_BENCH=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 

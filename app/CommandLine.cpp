@@ -165,8 +165,9 @@ const std::vector<OptionRow>& Table() {
          Text(&Options::reportPath)},
         {"--screenshot", "FILE", "render offscreen and write a PNG after the frames", kScreenshot | kAutoplay,
          Text(&Options::screenshotPath), RunMode::Screenshot},
-        {"--stats", "FILE", "window or screenshot: frame times, draw calls, start-up time and peak memory (JSON)",
-         kWindow | kScreenshot, Text(&Options::statsPath)},
+        {"--stats", "FILE", "window or screenshot (also of a bot run): frame times, draw calls, triangles and time "
+         "per pass, start-up time and peak memory (JSON)",
+         kWindow | kScreenshot | kAutoplay, Text(&Options::statsPath)},
         {"--prefs", "PATH", "the preference store file (default: the user's data folder)", kRuns, Text(&Options::prefsPath)},
         {"--assets", "DIR", "the content folder (default: the source tree's assets/)", kAll, Text(&Options::assetsRoot)},
         {"--size", "WxH", "window or screenshot size in pixels (default 540x960)", kRuns, ReadSize},
@@ -306,6 +307,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     // without one the frame count has no meaning for the bot, which plays whole levels.
     if (o.mode == RunMode::Autoplay && o.screenshotPath.empty() && o.frames >= 0) {
         error = "--frames cannot be used with --autoplay (without --screenshot)";
+        return false;
+    }
+    // A headless bot run draws nothing to measure.
+    if (o.mode == RunMode::Autoplay && o.screenshotPath.empty() && !o.statsPath.empty()) {
+        error = "--stats needs --screenshot with --autoplay";
         return false;
     }
     if (!CheckShots(o, error)) return false;

@@ -51,10 +51,14 @@ public:
     std::vector<ShotMoment> shots;
     std::vector<bool> shotTaken;
     size_t shotsLeft = 0;
-    int drawCalls = 0;  // of the last frame: the scene, the interface and the overlay
-    long triangles = 0;
+    // The interface and the overlay of the last frame; with timePasses, its time with
+    // the GPU finished (the wait for it in waitMs).
+    PassStats interface;
+    bool timePasses = false;
+    double waitMs = 0;
 
     void Render() override {
+        auto start = Clock::now();
         widgets_.Render();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -67,9 +71,14 @@ public:
         ImGui::Render();
         ImDrawData* overlayData = ImGui::GetDrawData();
         ImGui_ImplOpenGL3_RenderDrawData(overlayData);
-        drawCalls = renderer_.stats().drawCalls + widgets_.drawCalls();
-        triangles = renderer_.stats().triangles + widgets_.triangles() + overlayData->TotalIdxCount / 3;
-        for (int i = 0; i < overlayData->CmdListsCount; ++i) drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
+        interface = {widgets_.drawCalls(), widgets_.triangles() + overlayData->TotalIdxCount / 3, 0};
+        for (int i = 0; i < overlayData->CmdListsCount; ++i) interface.drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
+        if (timePasses) {
+            auto issued = Clock::now();
+            context_.Finish();
+            interface.finishedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            waitMs = std::chrono::duration<double, std::milli>(Clock::now() - issued).count();
+        }
         if (!screenshotPath.empty() && int(Time().frameCount) >= screenshotFrame && !screenshotWritten) {
             // The place was proved writable at start-up, but a disk can fill or a folder
             // go in the meantime: the run then ends with the reason, not an abort.
@@ -253,10 +262,13 @@ void WindowRun::InitImGui() {
 // The renderer is in place before the first scene loads, so its meshes and materials
 // reach the GPU as they are made.
 bool WindowRun::StartGame() {
-    renderer_ = std::make_unique<Renderer>();
+    RendererSettings settings;
+    settings.timePasses = !o_.statsPath.empty();
+    renderer_ = std::make_unique<Renderer>(settings);
     auto attach = [&](Engine& engine) {
         Graphics().AttachRenderer(renderer_.get());
         present_ = &engine.AddSystem<PresentSystem>(*context_, *renderer_, overlay_);
+        present_->timePasses = settings.timePasses;
         if (!shooting_) present_->screenshotPath = o_.screenshotPath;
         present_->screenshotFrame = o_.frames < 0 ? 60 : o_.frames;
         input_ = engine.FindSystem<Input>();
@@ -302,7 +314,9 @@ bool WindowRun::Frame(Clock::time_point& last, int& framesRun) {
     if (!o_.statsPath.empty()) {
         context_->Finish();
         double finished = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        stats_.AddFrame(present_->lastFrameMs, finished, present_->drawCalls, present_->triangles);
+        // The waits that timed each pass are not the CPU's work.
+        double cpu = present_->lastFrameMs - renderer_->stats().waitMs - present_->waitMs;
+        stats_.AddFrame(cpu, finished, renderer_->stats(), present_->interface);
     }
     if (capture_ && !shooting_ && present_->screenshotWritten) return false;
     if (ShotsDone(framesRun)) return false;

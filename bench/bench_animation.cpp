@@ -51,9 +51,9 @@ std::shared_ptr<sf::AnimationClip> MakeClip(float length, float swing, bool loop
     json doc = {{"length", length}, {"loop", loop}, {"curves", curves},
                 {"events", {{{"time", length * 0.25f}, {"function", "FootStep"}},
                             {{"time", length * 0.75f}, {"function", "FootStep"}}}}};
-    std::string error;
-    auto clip = sf::AnimationClip::FromJson(doc, "bench.clip.json", error);
-    if (!clip) throw std::runtime_error(error);
+    sf::ContentErrors errors;
+    auto clip = sf::AnimationClip::FromJson(doc, "bench.clip.json", errors);
+    if (!clip) throw std::runtime_error(sf::ToLines(errors));
     return clip;
 }
 
@@ -88,10 +88,10 @@ void BM_Animate60Characters(benchmark::State& state) {
     engine.AddSystem<sf::AnimationSystem>();
     std::map<std::string, std::shared_ptr<sf::AnimationClip>> clips = {
         {"run", MakeClip(0.8f, 30, true)}, {"shoot", MakeClip(0.3f, 10, false)}, {"jump", MakeClip(0.6f, 45, false)}};
-    std::string error;
-    auto controller = sf::AnimatorController::FromText(kController, "bench.controller.json", error,
-                                                       [&](const std::string& path, std::string&) { return clips[path]; });
-    if (!controller) return state.SkipWithError(error.c_str());
+    sf::ContentErrors errors;
+    auto controller = sf::AnimatorController::FromText(kController, "bench.controller.json", errors,
+                                                       [&](const std::string& path, sf::ContentErrors&) { return clips[path]; });
+    if (!controller) return state.SkipWithError(sf::ToLines(errors).c_str());
 
     std::vector<sf::Animator*> animators;
     for (int c = 0; c < 60; ++c) {

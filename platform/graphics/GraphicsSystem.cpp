@@ -56,6 +56,7 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     f.camera.viewportSize = {float(Screen().width), float(Screen().height)};
     f.sky = {};
     f.toon = {};
+    f.sun.shadowDistance = DirectionalLight().shadowDistance;
     const RenderSettings* look = nullptr;
     for (const RenderSettings* s : settings_)
         if (!look || s->priority > look->priority) look = s;
@@ -65,6 +66,7 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
         f.fog = {look->fog, look->fogColor, look->fogStart, look->fogEnd};
         f.sky = {look->gradientSky, look->skyTop, look->skyHorizon, look->skyGround};
         f.toon = {look->toonBands, look->fillLight, look->rimColor};
+        f.sun.shadowDistance = look->shadowDistance;
     }
     const Light* named = look ? look->sun.get() : nullptr;
     if (named && (!named->isActiveAndEnabled() || named->type != LightType::Directional)) named = nullptr;

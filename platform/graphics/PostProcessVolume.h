@@ -66,6 +66,9 @@ public:
     int toonBands = 0;  // lit levels of the sun's light; 0 or 1: smooth
     Color fillLight = Color::Black();
     Color rimColor{1.f, 0.95f, 0.85f, 1.f};
+    // How far in front of the camera the sun's shadows reach. The shadow map covers
+    // that slice of the view, so a shorter reach gives sharper shadows for the same map.
+    float shadowDistance = 30.f;
     template <class V>
     void Visit(V& v) {
         v("priority", priority);
@@ -83,6 +86,7 @@ public:
         v("toonBands", toonBands);
         v("fillLight", fillLight);
         v("rimColor", rimColor);
+        v("shadowDistance", shadowDistance);
     }
     void OnEnable() override;
     void OnDisable() override;

@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+
 #include "platform/render/MeshInstance.h"
 
 namespace sf {
@@ -7,9 +9,23 @@ namespace {
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Centred on the box round the vertices: tight enough for the built-in shapes, which
+// are all centred or nearly so.
+BoundingSphere BoundsOf(const MeshData& data) {
+    if (data.vertices.empty()) return {};
+    Vec3 low = data.vertices[0].position, high = low;
+    for (const MeshVertex& v : data.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    BoundingSphere sphere{(low + high) * 0.5f, 0.f};
+    for (const MeshVertex& v : data.vertices) sphere.radius = std::max(sphere.radius, glm::length(v.position - sphere.centre));
+    return sphere;
+}
+
 }  // namespace
 
-Mesh::Mesh(const MeshData& data) : indexCount_(int(data.indices.size())) {
+Mesh::Mesh(const MeshData& data) : indexCount_(int(data.indices.size())), bounds_(BoundsOf(data)) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
 

@@ -5,6 +5,7 @@
 // re-points them at its own slice before drawing.
 #include <cstddef>
 
+#include "platform/render/Frustum.h"
 #include "platform/render/Gl.h"
 #include "platform/render/MeshData.h"
 
@@ -24,12 +25,15 @@ public:
     void DrawInstanced(int count) const;
 
     int triangleCount() const { return indexCount_ / 3; }
+    // A sphere round every vertex, in the mesh's own space: what culling tests.
+    const BoundingSphere& bounds() const { return bounds_; }
 
 private:
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     int indexCount_ = 0;
+    BoundingSphere bounds_;
 };
 
 }  // namespace sf

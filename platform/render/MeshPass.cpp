@@ -23,22 +23,53 @@ Vec3 MeshPass::FillDirection(Vec3 sunDirection) {
     return math::Normalized(math::Normalized(across) + Vec3(0, 0.5f, 0));
 }
 
-MeshPass::MeshPass() : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {}
+MeshPass::MeshPass()
+    : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      prepass_("depth pre-pass", shaders::kPrepassVertex, shaders::kDepthFragment) {}
 
-void MeshPass::Prepare(const std::vector<MeshDraw>& draws) {
+void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
+    view_ = cull.view;
+    Cull(draws, meshes, cull);
     SortDraws(draws);
     BuildBatches(draws);
     instanceBuffer_.Upload(instances_.data(), instances_.size() * sizeof(MeshInstance));
 }
 
+void MeshPass::Cull(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
+    uses_.resize(draws.size());
+    drawMeshes_.resize(draws.size());
+    distances_.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const MeshDraw& d = draws[i];
+        BoundingSphere sphere = TransformSphere(meshes.Get(d.mesh).bounds(), d.model);
+        bool lit = cull.view.Intersects(sphere);
+        // Additive light throws no shadow; a caster counts only if its shadow can land
+        // in the part of the view that has shadows, and if the map holds it at all.
+        bool caster = cull.shadows && d.castsShadow && d.blend != BlendMode::Additive &&
+                      cull.lightBox.Intersects(sphere) && cull.shadowSlice.ShadowReaches(sphere, cull.lightDirection);
+        uses_[i] = caster ? (lit ? kShadowAndLit : kShadowOnly) : (lit ? kLitOnly : kCulled);
+        drawMeshes_[i] = meshes.ForSize(d.mesh, lit ? ScreenRadius(sphere, cull) : sphere.radius / cull.shadowTexelWorld);
+        // Opaque draws go near to far inside their batch: what a near one hides fails
+        // the depth test before it is shaded. Blended ones keep the caller's order.
+        distances_[i] = d.blend == BlendMode::Opaque ? glm::length(sphere.centre - cull.cameraPosition) : 0.f;
+    }
+}
+
+float MeshPass::ScreenRadius(const BoundingSphere& sphere, const CullVolumes& cull) {
+    // Measured at the sphere's nearest point, so it errs large.
+    float distance = std::max(glm::length(sphere.centre - cull.cameraPosition) - sphere.radius, cull.nearClip);
+    return sphere.radius * cull.pixelsPerUnit / distance;
+}
+
 void MeshPass::SortDraws(const std::vector<MeshDraw>& draws) {
-    order_.resize(draws.size());
-    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    // Opaque first (blend modes are ordered that way), then by mesh, casters first;
+    order_.clear();
+    for (uint32_t i = 0; i < draws.size(); ++i)
+        if (uses_[i] != kCulled) order_.push_back(i);
+    // Opaque first (blend modes are ordered that way), then by mesh, use and distance;
     // stable so equal draws keep the caller's order.
-    std::stable_sort(order_.begin(), order_.end(), [&draws](uint32_t a, uint32_t b) {
-        const MeshDraw &x = draws[a], &y = draws[b];
-        return std::tuple(x.blend, x.mesh, !x.castsShadow) < std::tuple(y.blend, y.mesh, !y.castsShadow);
+    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        return std::tuple(draws[a].blend, drawMeshes_[a], uses_[a], distances_[a]) <
+               std::tuple(draws[b].blend, drawMeshes_[b], uses_[b], distances_[b]);
     });
 }
 
@@ -47,11 +78,10 @@ void MeshPass::BuildBatches(const std::vector<MeshDraw>& draws) {
     batches_.clear();
     for (uint32_t index : order_) {
         const MeshDraw& d = draws[index];
-        if (batches_.empty() || batches_.back().mesh != d.mesh || batches_.back().blend != d.blend)
-            batches_.push_back({d.mesh, d.blend, int(instances_.size()), 0, 0});
-        Batch& batch = batches_.back();
-        batch.count += 1;
-        if (d.castsShadow) batch.casterCount += 1;
+        MeshId mesh = drawMeshes_[index];
+        if (batches_.empty() || batches_.back().mesh != mesh || batches_.back().blend != d.blend)
+            batches_.push_back({mesh, d.blend, int(instances_.size())});
+        batches_.back().count[uses_[index]] += 1;
         // The emission's alpha is unused by the lit colour: it carries the rim strength.
         instances_.push_back({d.model, d.color.ToVec4(), Vec4(Rgb(d.emission), d.rim)});
     }
@@ -61,29 +91,49 @@ void MeshPass::DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibr
     depth_.Use();
     depth_.Set("uLightViewProjection", lightViewProjection);
     for (const Batch& batch : batches_)
-        if (batch.blend != BlendMode::Additive && batch.casterCount > 0)
-            DrawBatch(batch, batch.casterCount, meshes, stats);
+        if (batch.casters() > 0) DrawBatch(batch, batch.first, batch.casters(), meshes, stats);
 }
 
 void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                        bool opaque) {
+    glEnable(GL_CULL_FACE);
+    if (opaque) DrawDepthPrepass(view, meshes, stats);
     int pointLights = GatherPointLights(frame);
     const Shader& lit = LitVariant(view.shadows, pointLights);
     lit.Use();
     SetLighting(lit, frame, view, pointLights);
-    glEnable(GL_CULL_FACE);
     for (const Batch& batch : batches_) {
         if ((batch.blend == BlendMode::Opaque) != opaque) continue;
+        if (batch.lit() == 0) continue;
         SetBlend(batch.blend);
-        DrawBatch(batch, batch.count, meshes, stats);
+        DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
     }
     SetBlend(BlendMode::Opaque);
+    glDepthFunc(GL_LESS);
+}
+
+void MeshPass::DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
+    prepass_.Use();
+    prepass_.Set("uViewProjection", view.viewProjection);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // Only the flat shapes: the walls, floors, crates and guns that hide most of the
+    // screen cost a dozen triangles each; round ones would double the frame's count.
+    for (const Batch& batch : batches_)
+        if (batch.blend == BlendMode::Opaque && batch.lit() > 0 && meshes.Get(batch.mesh).triangleCount() <= 12)
+            DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The lit pass lands on exactly the depth laid down (both place vertices alike):
+    // only the nearest surface of each pixel passes.
+    glDepthFunc(GL_LEQUAL);
 }
 
 int MeshPass::GatherPointLights(const RenderFrame& frame) {
     int count = 0;
     for (const PointLight& p : frame.pointLights) {
         if (!p.enabled || count == kMaxPointLights) continue;
+        // A light gives nothing at its range and beyond: one whose reach the camera
+        // does not see changes no pixel, and every light costs every lit pixel.
+        if (!view_.Intersects({p.position, p.range})) continue;
         pointPositionRange_[count] = Vec4(p.position, std::max(p.range, 1e-3f));
         pointColor_[count] = Rgb(p.color) * p.intensity;
         ++count;
@@ -143,9 +193,9 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
     lit.Set("uFogRange", Vec2(frame.fog.start, frame.fog.end));
 }
 
-void MeshPass::DrawBatch(const Batch& batch, int count, const MeshLibrary& meshes, FrameStats& stats) {
+void MeshPass::DrawBatch(const Batch& batch, int first, int count, const MeshLibrary& meshes, FrameStats& stats) {
     const Mesh& mesh = meshes.Get(batch.mesh);
-    mesh.BindInstances(instanceBuffer_.id(), size_t(batch.first) * sizeof(MeshInstance));
+    mesh.BindInstances(instanceBuffer_.id(), size_t(first) * sizeof(MeshInstance));
     mesh.DrawInstanced(count);
     stats.drawCalls += 1;
     stats.triangles += long(mesh.triangleCount()) * count;

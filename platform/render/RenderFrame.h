@@ -121,7 +121,7 @@ struct RenderFrame {
     Color background{0.55f, 0.7f, 0.85f, 1.f};
     Color ambient{0.35f, 0.38f, 0.45f, 1.f};
     DirectionalLight sun;
-    std::vector<PointLight> pointLights;  // the first kMaxPointLights enabled ones light
+    std::vector<PointLight> pointLights;  // the first kMaxPointLights enabled ones in view light
     Fog fog;
     Sky sky;
     ToonLighting toon;
@@ -139,11 +139,29 @@ struct RenderFrame {
     }
 };
 
+// The passes a frame is drawn in, in order, for the cost of each.
+enum class RenderPass : int { Shadows, Opaque, Sky, Blended, Billboards, DepthOfField, Count };
+constexpr int kRenderPassCount = int(RenderPass::Count);
+// Their names in reports ("shadows", "depth_of_field").
+const char* RenderPassName(RenderPass pass);
+
+struct PassStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    // Issuing the pass and waiting for the GPU to finish it; 0 unless the renderer
+    // times its passes (RendererSettings::timePasses).
+    double finishedMs = 0;
+};
+
 // What the last frame cost.
 struct FrameStats {
     int drawCalls = 0;
     long triangles = 0;
-    double cpuMs = 0;  // time spent in Renderer::Render issuing the frame
+    double cpuMs = 0;   // time spent in Renderer::Render issuing the frame
+    double waitMs = 0;  // time it waited for the GPU to time its passes (left out of cpuMs)
+    PassStats passes[kRenderPassCount];
+
+    const PassStats& pass(RenderPass p) const { return passes[int(p)]; }
 };
 
 }  // namespace sf

@@ -1,40 +1,76 @@
 #include "platform/render/Renderer.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/render/CameraMath.h"
 #include "platform/render/Gl.h"
 
 namespace sf {
 
-Renderer::Renderer(const RendererSettings& settings) : shadowMap_(settings.shadowMapSize) {}
+const char* RenderPassName(RenderPass pass) {
+    static const char* const names[kRenderPassCount] = {"shadows", "opaque", "sky", "blended", "billboards",
+                                                        "depth_of_field"};
+    return names[int(pass)];
+}
+
+Renderer::Renderer(const RendererSettings& settings)
+    : shadowMap_(settings.shadowMapSize), timePasses_(settings.timePasses) {}
 
 void Renderer::Render(const RenderFrame& frame) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     stats_ = {};
     int width = int(frame.camera.viewportSize.x), height = int(frame.camera.viewportSize.y);
     if (width < 1 || height < 1) return;
+    // What came before (the last frame's interface) is not this frame's to pay for.
+    if (timePasses_) glFinish();
 
     Mat4 view = camera::ViewMatrix(frame.camera);
     Mat4 projection = camera::ProjectionMatrix(frame.camera);
-    meshPass_.Prepare(frame.meshes);
-    LitView lit = DrawShadows(frame);
+    CullVolumes cull;
+    LitView lit = FitShadows(frame, cull);
     lit.viewProjection = projection * view;
+    cull.view = Frustum::FromViewProjection(lit.viewProjection);
+    cull.cameraPosition = frame.camera.position;
+    cull.nearClip = frame.camera.nearClip;
+    cull.pixelsPerUnit = float(height) / (2.f * std::tan(glm::radians(frame.camera.fieldOfView) * 0.5f));
+    cull.shadowTexelWorld = std::max(lit.shadowTexelWorld, 1e-4f);
+    meshPass_.Prepare(frame.meshes, meshes_, cull);
+    Measure(RenderPass::Shadows, [&] { DrawShadows(lit); });
 
-    BeginScene(frame, width, height);
-    meshPass_.DrawLit(frame, lit, meshes_, stats_, true);
-    skyPass_.Draw(frame, lit.viewProjection, stats_);
-    meshPass_.DrawLit(frame, lit, meshes_, stats_, false);
-    billboardPass_.Draw(frame, view, projection, textures_, stats_);
+    Measure(RenderPass::Opaque, [&] {
+        BeginScene(frame, width, height);
+        meshPass_.DrawLit(frame, lit, meshes_, stats_, true);
+    });
+    Measure(RenderPass::Sky, [&] { skyPass_.Draw(frame, lit.viewProjection, stats_); });
+    Measure(RenderPass::Blended, [&] { meshPass_.DrawLit(frame, lit, meshes_, stats_, false); });
+    Measure(RenderPass::Billboards, [&] { billboardPass_.Draw(frame, view, projection, textures_, stats_); });
     gl::CheckError("scene pass");
     if (frame.depthOfField.enabled) {
-        postEffect_.Apply(frame.depthOfField, frame.camera, stats_);
+        Measure(RenderPass::DepthOfField, [&] { postEffect_.Apply(frame.depthOfField, frame.camera, stats_); });
         gl::CheckError("depth of field");
     }
-    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() - stats_.waitMs;
 }
 
-LitView Renderer::DrawShadows(const RenderFrame& frame) {
+template <class Draw>
+void Renderer::Measure(RenderPass pass, Draw&& draw) {
+    int calls = stats_.drawCalls;
+    long triangles = stats_.triangles;
+    auto start = Clock::now();
+    draw();
+    PassStats& p = stats_.passes[int(pass)];
+    p.drawCalls += stats_.drawCalls - calls;
+    p.triangles += stats_.triangles - triangles;
+    if (!timePasses_) return;
+    auto issued = Clock::now();
+    glFinish();
+    auto finished = Clock::now();
+    p.finishedMs += std::chrono::duration<double, std::milli>(finished - start).count();
+    stats_.waitMs += std::chrono::duration<double, std::milli>(finished - issued).count();
+}
+
+LitView Renderer::FitShadows(const RenderFrame& frame, CullVolumes& cull) const {
     LitView lit;
     lit.shadowMap = &shadowMap_;
     const DirectionalLight& sun = frame.sun;
@@ -43,11 +79,19 @@ LitView Renderer::DrawShadows(const RenderFrame& frame) {
     lit.lightViewProjection =
         ShadowMap::FitLightViewProjection(frame.camera, sun.direction, sun.shadowDistance, shadowMap_.size());
     lit.shadowTexelWorld = ShadowMap::TexelWorldSize(frame.camera, sun.shadowDistance, shadowMap_.size());
+    cull.shadows = true;
+    cull.lightBox = Frustum::FromViewProjection(lit.lightViewProjection);
+    cull.shadowSlice = Frustum::FromViewProjection(ShadowMap::SliceViewProjection(frame.camera, sun.shadowDistance));
+    cull.lightDirection = math::Normalized(sun.direction);
+    return lit;
+}
+
+void Renderer::DrawShadows(const LitView& lit) {
+    if (!lit.shadows) return;
     shadowMap_.Begin();
     meshPass_.DrawShadowCasters(lit.lightViewProjection, meshes_, stats_);
     shadowMap_.End();
     gl::CheckError("shadow pass");
-    return lit;
 }
 
 void Renderer::BeginScene(const RenderFrame& frame, int width, int height) {

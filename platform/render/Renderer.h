@@ -5,6 +5,8 @@
 // nothing of the scene graph; the caller lists what to draw each frame. Needs a
 // current GL context (GraphicsContext) for its whole life, and leaves the default
 // framebuffer bound after Render() so the interface can draw on top.
+#include <chrono>
+
 #include "platform/render/BillboardPass.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshPass.h"
@@ -18,6 +20,9 @@ namespace sf {
 
 struct RendererSettings {
     int shadowMapSize = 1024;  // texels on a side
+    // Waits for the GPU after each pass to time it (FrameStats::passes): for --stats
+    // runs, never in play, since each wait stops the CPU and GPU working side by side.
+    bool timePasses = false;
 };
 
 class Renderer {
@@ -34,8 +39,16 @@ public:
     const FrameStats& stats() const { return stats_; }
 
 private:
-    LitView DrawShadows(const RenderFrame& frame);
+    using Clock = std::chrono::steady_clock;
+
+    // Fits the shadow map to the camera; the culling volumes follow from the fit.
+    LitView FitShadows(const RenderFrame& frame, CullVolumes& cull) const;
+    void DrawShadows(const LitView& lit);
     void BeginScene(const RenderFrame& frame, int width, int height);
+    // Runs `draw` and books its draw calls, triangles and (when timing) its time with
+    // the GPU finished on `pass`.
+    template <class Draw>
+    void Measure(RenderPass pass, Draw&& draw);
 
     MeshLibrary meshes_;
     TextureLibrary textures_;
@@ -45,6 +58,7 @@ private:
     ShadowMap shadowMap_;
     PostEffect postEffect_;
     FrameStats stats_;
+    bool timePasses_ = false;
 };
 
 }  // namespace sf

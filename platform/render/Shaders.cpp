@@ -14,6 +14,9 @@ layout(location = 8) in vec4 iEmission;
 
 uniform mat4 uViewProjection;
 
+// The depth pre-pass computes the same position: both must land on the same depth.
+invariant gl_Position;
+
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
@@ -118,7 +121,10 @@ void main() {
         float visible = SunVisibility(n);
         // Shadow and facing are banded together, so a shadow edge is one clean step.
         diffuse += uSunColor * Band(sunFacing * visible);
-        float highlight = pow(max(dot(n, normalize(uToSun + toEye)), 0.0), 40.0);
+        // The 40th power by squaring: software GL pays far more for pow().
+        float h = max(dot(n, normalize(uToSun + toEye)), 0.0);
+        float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = h8 * h8 * h8 * h8;
+        float highlight = h32 * h8;
         if (uToonBands >= 2.0) highlight = smoothstep(0.45, 0.55, highlight) * 0.6;
         specular += uSunColor * (highlight * 0.25 * visible);
     }
@@ -142,6 +148,24 @@ void main() {
     float fog = uFogOn * clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) /
                                max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* const kPrepassVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+
+uniform mat4 uViewProjection;
+
+invariant gl_Position;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -250,7 +274,10 @@ void main() {
     vec3 sky = mix(uHorizon, uTop, sqrt(clamp(d.y, 0.0, 1.0)));
     vec3 color = d.y >= 0.0 ? sky : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -d.y));
     // A soft glow round the sun ties the sky to the key light.
-    color += uSunColor * (0.35 * pow(max(dot(d, uToSun), 0.0), 48.0));
+    // The 48th power by squaring: software GL pays far more for pow().
+    float g = max(dot(d, uToSun), 0.0);
+    float g2 = g * g, g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
+    color += uSunColor * (0.35 * g16 * g16 * g16);
     fragColor = vec4(color, 1.0);
 }
 )";
@@ -320,10 +347,12 @@ uniform float uMaxBlur;    // full-size pixels
 out vec4 fragColor;
 
 void main() {
-    vec3 sharp = texture(uScene, vUv).rgb;
+    // The scene is the screen's size: its own pixel, with no filtering to pay for.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 sharp = texelFetch(uScene, pixel, 0).rgb;
     vec3 blurred = texture(uBlurred, vUv).rgb;
     // Below about a pixel of blur the sharp picture is the right one.
-    float blend = clamp(BlurAmount(texture(uDepth, vUv).r) * uMaxBlur - 0.5, 0.0, 1.0);
+    float blend = clamp(BlurAmount(texelFetch(uDepth, pixel, 0).r) * uMaxBlur - 0.5, 0.0, 1.0);
     fragColor = vec4(mix(sharp, blurred, blend), 1.0);
 }
 )";

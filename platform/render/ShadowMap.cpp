@@ -79,6 +79,12 @@ Mat4 ShadowMap::FitLightViewProjection(const CameraState& camera, Vec3 lightDire
     return projection * view;
 }
 
+Mat4 ShadowMap::SliceViewProjection(const CameraState& camera, float distance) {
+    CameraState slice = camera;
+    slice.farClip = std::max(std::min(distance, camera.farClip), camera.nearClip + 1e-3f);
+    return camera::ProjectionMatrix(slice) * camera::ViewMatrix(slice);
+}
+
 float ShadowMap::TexelWorldSize(const CameraState& camera, float distance, int mapSize) {
     return 2.f * ViewSliceBounds(camera, distance).radius / float(mapSize);
 }

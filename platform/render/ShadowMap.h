@@ -21,6 +21,9 @@ public:
     // way the light travels.
     static Mat4 FitLightViewProjection(const CameraState& camera, Vec3 lightDirection, float distance,
                                        int mapSize);
+    // World to clip space of the camera's view cut short at `distance`: the part of
+    // the view that gets shadows.
+    static Mat4 SliceViewProjection(const CameraState& camera, float distance);
     // World size of one texel for that framing.
     static float TexelWorldSize(const CameraState& camera, float distance, int mapSize);
 

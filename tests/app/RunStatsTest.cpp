@@ -36,6 +36,12 @@ TEST(RunStats, ScreenshotRunReportsItsFrames) {
         << "a finished frame includes its CPU part";
     EXPECT_GT(j["draw_calls"]["median"].get<double>(), 0) << "the level is drawn";
     EXPECT_GT(j["triangles"]["median"].get<double>(), 100);
+    // Each pass reports its share, timed with the GPU finished.
+    const nlohmann::json& opaque = j["passes"]["opaque"];
+    EXPECT_GT(opaque["triangles"]["median"].get<double>(), 100);
+    EXPECT_GT(opaque["ms_gpu_finished"]["median"].get<double>(), 0);
+    EXPECT_GT(j["passes"]["interface"]["draw_calls"]["median"].get<double>(), 0);
+    EXPECT_LE(opaque["draw_calls"]["max"].get<double>(), j["draw_calls"]["max"].get<double>());
     std::remove(stats.c_str());
     std::remove(shot.c_str());
     std::remove(prefs.c_str());

@@ -70,6 +70,7 @@ TEST(CommandLine, RefusesOptionsThatCannotGoTogether) {
         {{"--headless", "--screenshot", "a.png"}, "--screenshot cannot be used with --headless"},
         {{"--autoplay", "--frames", "60"}, "--frames cannot be used with --autoplay (without --screenshot)"},
         {{"--headless", "--stats", "s.json"}, "--stats cannot be used with --headless"},
+        {{"--autoplay", "--stats", "s.json"}, "--stats needs --screenshot with --autoplay"},
         {{"--validate", "--headless"}, "--headless cannot be used with --validate"},
         {{"--validate", "--taps", "t.json"}, "--taps cannot be used with --validate"},
         {{"--headless", "--levels", "3"}, "--levels needs --autoplay"},
@@ -90,6 +91,7 @@ TEST(CommandLine, OptionsThatGoTogetherPickTheirRun) {
         {{"--headless", "--taps", "t.json", "--frames", "9"}, app::RunMode::Headless},
         {{"--autoplay", "--taps", "t.json", "--scene", "GameScene", "--report", "r.json"}, app::RunMode::Autoplay},
         {{"--autoplay", "--screenshot", "a.png", "--frames", "300"}, app::RunMode::Autoplay},
+        {{"--autoplay", "--screenshot", "a.png", "--stats", "s.json"}, app::RunMode::Autoplay},
         {{"--headless", "--autoplay"}, app::RunMode::Autoplay},
         {{"--validate", "--assets", "/content"}, app::RunMode::Validate},
     };

@@ -147,9 +147,14 @@ TEST_F(RenderTest, ManyObjectsDrawInFewCalls) {
                                  Place({float(i % 20) - 10.f, 0.5f, float(i / 20)}), colors[i % 3]});
     frame_.meshes.push_back({kPlaneMesh, Place({0, 0, 5}, Vec3(3)), Color::White(), Color::Black(), false});
     renderer_->Render(frame_);
-    // Three meshes: each one lit call, and the two that cast one shadow call.
-    EXPECT_EQ(renderer_->stats().drawCalls, 5);
-    EXPECT_EQ(renderer_->stats().triangles, 225L * 12 * 2 + 75L * MeshBuilder::Sphere().triangleCount() * 2 + 2);
+    // Three meshes, the spheres far enough to be drawn at two coarser sizes: each size
+    // one lit call, and the ones that cast one shadow call.
+    const FrameStats& stats = renderer_->stats();
+    EXPECT_LE(stats.drawCalls, 7);
+    EXPECT_LE(stats.pass(RenderPass::Shadows).drawCalls, 3);
+    const long unculled = 225L * 12 + 75L * long(MeshBuilder::Sphere().triangleCount()) + 2;
+    EXPECT_LT(stats.pass(RenderPass::Opaque).triangles, unculled / 2) << "small spheres are coarse, the edges culled";
+    EXPECT_GT(stats.pass(RenderPass::Opaque).triangles, 100L * 12) << "most boxes are in view";
 }
 
 TEST_F(RenderTest, SpritesAndParticlesBlend) {
