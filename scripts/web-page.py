@@ -6,10 +6,10 @@
 From the build (slowfire.js, .wasm, .data) and the page shell (web/shell/) it writes
 OUT_FOLDER with every file that may be kept for long under a name carrying a hash of
 its content (slowfire.3f2a9c1e.wasm), so a browser may keep it for a year and a new
-build is never mixed with an old one. Only three names stay fixed and are asked for
+build is never mixed with an old one. Only four names stay fixed and are asked for
 again on each visit: index.html (which names the hashed files), sw.js (the service
-worker, which keeps the page for offline play) and manifest.webmanifest (which makes it
-an installable app). The app's icons are drawn here. Files of earlier builds are
+worker, which keeps the page for offline play), manifest.webmanifest (which makes it
+an installable app) and favicon.ico (the small icon, a PNG). The app's icons are drawn here. Files of earlier builds are
 removed; unchanged files are left untouched, so their dates stay as they were.
 """
 import hashlib
@@ -22,7 +22,6 @@ import zlib
 
 GAME_FILES = ["slowfire.js", "slowfire.wasm", "slowfire.data"]
 SHELL_FILES = ["page.js", "page.css"]
-FIXED = ["index.html", "sw.js", "manifest.webmanifest"]
 ICON_SIZES = [192, 512]
 BACKGROUND = (0x10, 0x14, 0x18)
 ORANGE = (0xFF, 0x8A, 0x3D)
@@ -120,6 +119,9 @@ def main():
         name = hashed_name(f"icon-{size}.png", content)
         written[name] = content
         icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any maskable"})
+
+    # Browsers look for /favicon.ico beside any file they show on its own.
+    written["favicon.ico"] = written[icons[0]["src"]]
 
     with open(os.path.join(shell, "manifest.webmanifest"), encoding="utf-8") as f:
         manifest = json.load(f)

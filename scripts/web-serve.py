@@ -10,7 +10,7 @@ text and data go gzip-compressed when the browser accepts it (compressed once pe
 version, then kept). Every answer carries validators (ETag, Last-Modified), so a
 browser that has a file gets 304 Not Modified instead of the file again. Files whose
 name carries a hash of their content (slowfire.3f2a9c1e.wasm) may be kept for a year;
-the others (index.html, sw.js, the manifest) are asked for again on each visit.
+the others (index.html, sw.js, the manifest, favicon.ico) are asked for again on each visit.
 Prints the addresses to open on a phone on the same network; --port 0 picks a free
 port (the browser test uses it). SLOWFIRE_SERVE_LOG=FILE appends one line per answer
 (method, path, status, bytes sent with the headers), which the browser test reads to count the transfer.
@@ -35,9 +35,10 @@ TYPES = {
     ".json": "application/json",
     ".webmanifest": "application/manifest+json",
     ".png": "image/png",
+    ".ico": "image/png",  # the page's favicon.ico is a PNG, as browsers accept
 }
 # Already compressed.
-NO_GZIP = {".png"}
+NO_GZIP = {".png", ".ico"}
 HASHED = re.compile(r"\.[0-9a-f]{10}\.[a-z]+$")
 LONG_LIVED = "public, max-age=31536000, immutable"
 
@@ -92,7 +93,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = gzip.compress(body, compresslevel=9, mtime=0)
         found = Variant(body, etag, email.utils.formatdate(st.st_mtime, usegmt=True))
         with self.lock:
-            self.versions = {k: v for k, v in self.versions.items() if k[0] != path or k[3] != compressed}
+            # Changed in place: the table is the class's, shared by every request.
+            for old in [k for k in self.versions if k[0] == path and k[3] == compressed]:
+                del self.versions[old]
             self.versions[key] = found
         return found
 
@@ -172,6 +175,11 @@ def main():
         sys.exit(f"web-serve: no {a.folder}/index.html (run `make web` first)")
     Handler.folder = os.path.abspath(a.folder)
     Handler.log_file = os.environ.get("SLOWFIRE_SERVE_LOG") or None
+    # Compressed before the first visit, which would otherwise wait for it.
+    for name in os.listdir(Handler.folder):
+        path = os.path.join(Handler.folder, name)
+        if os.path.isfile(path) and os.path.splitext(name)[1] not in NO_GZIP:
+            Handler.variant(Handler, path, True)
     server = http.server.ThreadingHTTPServer((a.bind, a.port), Handler)
     server.daemon_threads = True
     port = server.server_address[1]

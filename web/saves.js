@@ -240,6 +240,11 @@
     FS.rename = folderChange(FS.rename, function (from, to) { return isWatched(from) || isWatched(to); });
   }
 
+  // The database is opened while the code still downloads: a first visit creates it,
+  // which takes a while, and the game waits for the saves before it starts. (The
+  // runtime's IDBFS is defined once this whole script has run.)
+  setTimeout(function () { IDBFS.getDB(kDir, function () {}); }, 0);
+
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
     FS.mkdir(kDir);

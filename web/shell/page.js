@@ -139,7 +139,8 @@
 
   var started = false;
   var saves = 0;
-  var firstFrameMs = 0;
+  var startedMs = 0;     // when the game was ready, after the page's start
+  var firstFrameMs = 0;  // when the browser drew its first frame
   window.Module = {
     canvas: canvas,
     locateFile: function (name) { return files[name] || name; },
@@ -147,6 +148,7 @@
     slowfireStarted: function () {
       started = true;
       loading.classList.add("done");
+      startedMs = performance.now();
       requestAnimationFrame(function () { firstFrameMs = performance.now(); });
       watchCover();
       keepForOffline();
@@ -219,6 +221,7 @@
     audio: function () { return Module.slowfireAudioState ? Module.slowfireAudioState() : "none"; },
     saves: function () { return saves; },
     firstFrameMs: function () { return firstFrameMs; },
+    startedMs: function () { return startedMs; },
     flushSaves: function () { if (Module.slowfireFlushSaves) Module.slowfireFlushSaves("asked"); },
   };
 

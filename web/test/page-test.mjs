@@ -89,6 +89,14 @@ const errors = [];  // console errors, page errors, failed requests: any of them
 const warnings = [];  // the console's warnings, for the storage checks
 const logLines = [];
 let step = "start";
+let stepStarted = Date.now();
+const stepSeconds = {};
+// Starts the next step, noting how long the last one took.
+function begin(name) {
+  stepSeconds[step] = Math.round((Date.now() - stepStarted) / 100) / 10;
+  step = name;
+  stepStarted = Date.now();
+}
 const figures = {};
 
 function fail(message) {
@@ -194,7 +202,7 @@ try {
     };
   });
 
-  step = "first visit on 4G";
+  begin("first visit on 4G");
   // What a phone on a 4G network waits for: the first frame, and everything the visit
   // moves, the service worker's keeping of the page included.
   await page.emulateNetworkConditions(net4g);
@@ -213,12 +221,16 @@ try {
   check(kept, "the page is kept for offline play");
   await sleep(500);
   const firstVisit = served(mark);
-  figures.firstVisit = { frameMs: Math.round(firstFrameMs), bytes: bytesOf(firstVisit),
+  // When each file of the page had come, for the record.
+  const arrivals = await page.evaluate(() => performance.getEntriesByType("resource")
+    .filter((e) => /slowfire|page/.test(e.name)).map((e) => `${e.name.replace(/^.*\//, "")} ${Math.round(e.responseEnd)} ms`));
+  figures.firstVisit = { frameMs: Math.round(firstFrameMs), startedMs: Math.round(await page.evaluate(() => window.slowfire.startedMs())),
+                         bytes: bytesOf(firstVisit), arrivals,
                          answers: firstVisit.map((a) => `${a.url} ${a.status} ${a.bytes}`) };
   check(firstFrameMs <= kFirstFrameMaxMs, `the first frame came after ${Math.round(firstFrameMs)} ms on 4G (at most ${kFirstFrameMaxMs})`);
   check(bytesOf(firstVisit) <= kFirstVisitMaxBytes, `the first visit moved ${bytesOf(firstVisit)} bytes (at most ${kFirstVisitMaxBytes})`);
 
-  step = "repeat visit on 4G";
+  begin("repeat visit on 4G");
   mark = answers().length;
   await page.goto(base, { waitUntil: "domcontentloaded" });
   await waitReady(page);
@@ -229,7 +241,7 @@ try {
   check(bytesOf(repeat) <= kRepeatVisitMaxBytes, `the repeat visit moved ${bytesOf(repeat)} bytes (at most ${kRepeatVisitMaxBytes})`);
   await page.emulateNetworkConditions(null);
 
-  step = "consent";
+  begin("consent");
   await waitFor(page, "the consent screen", async () => (await state(page)).scene === "Consent", 10000);
   await sleep(500);
   await shot(page, "02-consent.png");
@@ -259,7 +271,7 @@ try {
   check(first.width > 390 && first.width * first.height <= 1.0e6 + 2000,
         `the drawing buffer follows the device ratio within the pixel cap (got ${first.width}x${first.height})`);
 
-  step = "start screen";
+  begin("start screen");
   await sleep(800);
   await shot(page, "03-start.png");
   await tapWidget(page, "Canvas/Start");
@@ -267,7 +279,7 @@ try {
   await sleep(1500);
   await shot(page, "04-game.png");
 
-  step = "taps shoot";
+  begin("taps shoot");
   // In slow motion, a tap where the aimed-at enemy is; until `done` holds.
   let taps = 0;
   const shootUntil = (what, done) => waitFor(page, what, async () => {
@@ -288,7 +300,7 @@ try {
   figures.tapsToKill = taps;
   await shot(page, "05-kill.png");
 
-  step = "held sideways";
+  begin("held sideways");
   // The cover asking to turn the phone upright stops the game as a hidden tab does: no
   // frame runs behind it, so nothing can be lost there, and the pause screen waits after.
   await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
@@ -309,7 +321,7 @@ try {
   await tapWidget(page, "Hub/PauseScreen/Resume");
   await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
 
-  step = "hidden tab";
+  begin("hidden tab");
   const other = await browser.newPage();
   await other.bringToFront();
   await sleep(700);
@@ -323,7 +335,7 @@ try {
   await other.close();
   await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
 
-  step = "vibration";
+  begin("vibration");
   // The pause screen's switch turns vibration on; the next kill or hit vibrates the phone.
   await tapWidget(page, "Hub/GamePanel/PauseButton");
   await tapWidget(page, "Hub/PauseScreen/Vibration/Switch");
@@ -333,7 +345,7 @@ try {
   figures.vibrationCalls = await waitFor(page, "the browser's vibration call",
     () => page.evaluate(() => window.__vibrations), 5000);
 
-  step = "storage failures";
+  begin("storage failures");
   // IndexedDB refusing every record (a full disk) and then aborting every write: each
   // kind is said once however often it happens, and what the store wrote stays in the
   // journal until a copy goes through.
@@ -366,8 +378,8 @@ try {
   await waitFor(page, "the journal emptied", async () => (await journal()) === null, 5000);
   figures.savesCopiedBeforeFailures = savesBefore;
 
-  step = "a level won by the bot in the page";
-  await page.goto(`${base}?autoplay=1&levels=1&seed=1&dpr=1`, { waitUntil: "domcontentloaded" });
+  begin("a level won by the bot in the page");
+  await page.goto(`${base}?autoplay=1&levels=1&seed=1&dpr=0.5`, { waitUntil: "domcontentloaded" });
   await waitReady(page);
   const reportLine = await waitFor(page, "the bot's report on the console",
     () => logLines.find((l) => l.includes("slowfire autoplay report ")), 8 * 60 * 1000, 500);
@@ -385,7 +397,7 @@ try {
   // The copy to IndexedDB follows the store's commit on its own.
   await waitFor(page, "the saves copied to IndexedDB", () => page.evaluate(() => window.slowfire.saves() > 0), 10000);
 
-  step = "purse kept after a reload";
+  begin("purse kept after a reload");
   await page.goto(base, { waitUntil: "domcontentloaded" });
   await waitReady(page);
   const reloaded = await waitFor(page, "the start screen", async () => {
@@ -396,19 +408,23 @@ try {
   await sleep(800);
   await shot(page, "08-reloaded.png");
 
-  step = "reload at the moment of a win";
+  begin("reload at the moment of a win");
   // The bot plays the next level; the moment the win's purse is in the store the page
   // is reloaded, before IndexedDB can have finished its copy. The win must be kept.
   await page.goto(`${base}?autoplay=1&levels=1&seed=1&dpr=0.5`, { waitUntil: "domcontentloaded" });
   await waitReady(page);
   const purseBefore = (await state(page)).purse;
+  let lastWithoutWin = Date.now();
   const won = await waitFor(page, "the bot's win", async () => {
     const s = await state(page);
-    return s.purse > purseBefore ? s : null;
+    if (s.purse > purseBefore) return s;
+    lastWithoutWin = Date.now();
+    return null;
   }, 8 * 60 * 1000, 5);
-  const seenAt = Date.now();
-  await page.reload({ waitUntil: "domcontentloaded" });
-  figures.reloadAtWin = { purseBefore, purseWon: won.purse, reloadSentAfterMs: Date.now() - seenAt };
+  // The win's commit came after the last look that did not see it.
+  const reloading = page.reload({ waitUntil: "domcontentloaded" });
+  figures.reloadAtWin = { purseBefore, purseWon: won.purse, reloadAtMostMsAfterTheWin: Date.now() - lastWithoutWin };
+  await reloading;
   await waitReady(page);
   const afterWinReload = await state(page);
   figures.reloadAtWin.purseAfterReload = afterWinReload.purse;
@@ -416,19 +432,19 @@ try {
   await shot(page, "10-reloaded-at-win.png");
   const purseAtWin = won.purse;
 
-  step = "the win kept after a reload";
+  begin("the win kept after a reload");
   // The journal goes once IndexedDB has the win; the page then reads it from IndexedDB alone.
   await waitFor(page, "the journal emptied", () => page.evaluate((key) => localStorage.getItem(key) === null, kJournalKey), 10000);
   await page.goto(base, { waitUntil: "domcontentloaded" });
   await waitReady(page);
   check((await state(page)).purse === purseAtWin, "the win is in IndexedDB");
 
-  step = "offline";
+  begin("offline");
   // The server gone and the page offline: the kept page plays the start screen and level 1.
   const offlinePort = port;
   await stopServer();
   await page.setOfflineMode(true);
-  await page.goto(base, { waitUntil: "domcontentloaded" });
+  await page.goto(`${base}?dpr=1`, { waitUntil: "domcontentloaded" });
   await waitReady(page);
   await waitFor(page, "the start screen offline", async () => (await state(page)).scene === "StartScreen", 10000);
   await tapWidget(page, "Canvas/Start");
@@ -444,7 +460,7 @@ try {
   await page.setOfflineMode(false);
   check(await startServer(offlinePort) === offlinePort, "the server came back on its port");
 
-  step = "damaged saved store";
+  begin("damaged saved store");
   // An empty or one-byte record where the store should be is set aside with one line,
   // and the game starts a fresh store beside it.
   for (const size of [0, 1]) {
@@ -493,7 +509,7 @@ try {
     figures[`damagedStore${size}`] = lines[0];
   }
 
-  step = "frame rate held on a 120 Hz screen";
+  begin("frame rate held on a 120 Hz screen");
   // The display is made to call the page 120 times a second; the game keeps its 60.
   const fast = await browser.newPage();
   watch(fast);
@@ -524,7 +540,7 @@ try {
   }
   await fast.close();
 
-  step = "frame rates";
+  begin("frame rates");
   for (const ratio of [1, 2]) {
     await page.goto(`${base}?scene=GameScene&dpr=${ratio}`, { waitUntil: "domcontentloaded" });
     await waitReady(page);
@@ -533,7 +549,7 @@ try {
     figures[`canvasAtPixelRatio${ratio}`] = `${s.width}x${s.height}`;
   }
 
-  step = "console";
+  begin("console");
   check(errors.length === 0, `errors reached the console:\n  ${errors.join("\n  ")}`);
   console.log("web test passed");
 } catch (e) {
@@ -543,6 +559,8 @@ try {
   exitCode = 1;
 } finally {
   // Warnings other than the game's own start-up lines, for the record.
+  begin("end");
+  figures.stepSeconds = stepSeconds;
   figures.otherWarnings = logLines.filter((l) => l.startsWith("warn:") && !/^warn: (scene '|graphics: )/.test(l));
   console.log("figures: " + JSON.stringify(figures, null, 2));
   await browser.close();
