@@ -130,6 +130,7 @@
     }).then(function (result) {
       progress.wasm = 1;
       showProgress();
+      performance.mark("slowfire-code-ready");
       receive(result.instance, result.module);
     }).catch(function (e) {
       showFailure("slowfire.wasm did not load: " + e.message);
@@ -149,6 +150,7 @@
       started = true;
       loading.classList.add("done");
       startedMs = performance.now();
+      performance.mark("slowfire-started");
       requestAnimationFrame(function () { firstFrameMs = performance.now(); });
       watchCover();
       keepForOffline();
@@ -158,6 +160,9 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     instantiateWasm: instantiateWasm,
+    // Moments of the start, for the browser test's record.
+    preRun: [function () { performance.mark("slowfire-files-ready"); }],
+    onRuntimeInitialized: function () { performance.mark("slowfire-saves-ready"); },
     // The runtime reports the content's download as "Downloading data... (done/total)".
     setStatus: function (text) {
       var m = /\(([\d.]+)\/([\d.]+)\)/.exec(text || "");
