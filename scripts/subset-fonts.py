@@ -36,9 +36,6 @@ def characters(folders):
                         found.update(ch for ch in f.read() if ord(ch) > 0x7F)
                 except UnicodeDecodeError as e:
                     sys.exit(f"subset-fonts: {path} is not UTF-8 ({e})")
-    # Letters of the Latin-1 range with their accents come with any one of them
-    # typed; the cost is small and a name from the content never lacks a letter.
-    found.update(chr(c) for c in range(0xA0, 0x100))
     return found
 
 

@@ -336,8 +336,14 @@ try {
   await page.setViewport(phone.viewport);
   await waitFor(page, "the pause screen once upright", () => widget(page, "Hub/PauseScreen"), 10000);
   check((await state(page)).timeScale === 0, "the game waits paused once upright");
+  // The widgets are where they are once the drawing buffer is upright again.
+  await waitFor(page, "the upright drawing buffer", async () => {
+    const s = await state(page);
+    return s.height > s.width;
+  }, 10000);
+  await sleep(500);
   await tapWidget(page, "Hub/PauseScreen/Resume");
-  await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
+  await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 10000);
 
   begin("hidden tab");
   const other = await browser.newPage();
