@@ -70,7 +70,8 @@ soak: deps
 validate: build
 	$(BUILD)/slowfire --validate
 
-# The browser build: the page in $(WEB_BUILD)/ (index.html, slowfire.js/.wasm/.data).
+# The browser build: the page a phone is served in $(WEB_BUILD)/page/ (index.html, the
+# service worker, the manifest and the game's files under hashed names).
 # The libraries it links are built once per machine into ~/.cache/slowfire-web/.
 web-deps: deps
 	@./scripts/install-web-deps.sh
@@ -78,16 +79,16 @@ web-deps: deps
 web: web-deps
 	@prefix=$$(JOBS=$(JOBS) ./scripts/build-web-libs.sh) && \
 	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSLOWFIRE_WEB_PREFIX="$$prefix" >/dev/null && \
-	cmake --build $(WEB_BUILD) --target slowfire web_shell -j $(JOBS)
+	cmake --build $(WEB_BUILD) --target web_page -j $(JOBS)
 
-# Serves the page on the local network (compressed, with the right types) and prints
-# the address to open on a phone.
+# Serves the page folder on the local network (compressed, cached, with the right
+# types) and prints the address to open on a phone.
 web-serve: web
-	python3 scripts/web-serve.py $(WEB_BUILD)
+	python3 scripts/web-serve.py $(WEB_BUILD)/page
 
 # The page in headless Chromium as a portrait phone with touch; pictures in docs/web/.
 web-test: web
-	./web/test/run.sh $(WEB_BUILD)
+	./web/test/run.sh $(WEB_BUILD)/page
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -97,6 +97,7 @@ struct WebGame {
     bool reported = false;  // the autoplay report is out
     std::vector<double> frameMs;  // autoplay: each frame's time in the game, drawing included
     bool hidden = false;
+    bool covered = false;  // the page's "turn your phone upright" cover is up
     double lastFrameMs = 0;  // when the last game frame ran
     double nextDueMs = 0;    // when the next game frame is due
     // Frames per second over the last whole second.
@@ -127,14 +128,22 @@ void FitCanvas() {
     Screen().dpiScale = float(ratio);
 }
 
-// A hidden tab (another app, the lock screen) is a phone taking the game's attention:
-// the game pauses itself. The frame clock restarts on return so nothing jumps.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+// A hidden tab (another app, the lock screen) or the sideways cover is a phone taking
+// the game's attention: no frame runs and the game pauses itself. The frame clock
+// restarts on return so nothing jumps.
+void SetAway(bool hidden, bool covered) {
     WebGame& g = Web();
-    g.hidden = e->hidden != 0;
-    if (!g.session) return EM_FALSE;
-    AppFocus::Raise(!g.hidden);
-    if (!g.hidden) g.lastFrameMs = g.nextDueMs = emscripten_get_now();
+    const bool wasAway = g.hidden || g.covered;
+    g.hidden = hidden;
+    g.covered = covered;
+    const bool away = hidden || covered;
+    if (!g.session || away == wasAway) return;
+    AppFocus::Raise(!away);
+    if (!away) g.lastFrameMs = g.nextDueMs = emscripten_get_now();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    SetAway(e->hidden != 0, Web().covered);
     return EM_FALSE;
 }
 
@@ -148,7 +157,7 @@ void PrintAutoplayReport(WebGame& g) {
 
 void Frame() {
     WebGame& g = Web();
-    if (!g.session || g.hidden) return;
+    if (!g.session || g.hidden || g.covered) return;
     Engine& engine = g.session->engine();
     const double now = emscripten_get_now();
     // The display refresh calls at its own rate (120 Hz on some phones); the game runs
@@ -237,7 +246,7 @@ GameObject* FindByPath(const std::string& path) {
 }  // namespace sf::app
 
 // What the page's test reads: the active scene, the frame rate, the level's kills,
-// the purse, and where on the canvas (drawing pixels, y up) the aimed-at enemy is.
+// the health count, the purse, and where on the canvas (drawing pixels, y up) the aimed-at enemy is.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
     using namespace sf;
     app::WebGame& g = app::Web();
@@ -257,6 +266,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
         if (auto* gm = FindObjectOfType<GameManager>()) {
             LevelController* level = gm->LevelsManager() ? gm->LevelsManager()->BuiltLevel() : nullptr;
             if (level && level->LevelStatistic()) s["kills"] = level->LevelStatistic()->Kills;
+            s["health"] = gm->healthNum;
             Player* player = gm->Player();
             GameObject* target = player ? player->LookTarget() : nullptr;
             Camera* camera = Camera::main();
@@ -269,6 +279,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
     }
     g.stateText = s.dump();
     return g.stateText.c_str();
+}
+
+// The page's sideways cover went up (1) or down (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void slowfire_set_covered(int covered) {
+    sf::app::SetAway(sf::app::Web().hidden, covered != 0);
 }
 
 // The middle of the widget at `path` ("Canvas/Accept") in drawing pixels, y up; null

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need, from Debian: the emscripten
-# toolchain, Chromium for the headless browser test, and the source packages of the
+# toolchain, Chromium for the headless browser test, fonttools (the page's fonts are cut
+# to the characters the game shows), and the source packages of the
 # libraries we compile to WebAssembly ourselves (emscripten's own "ports" download from
 # the internet, which these machines cannot reach).
 # Does nothing when everything is already there, so `make web` can call it every time.
 set -euo pipefail
 
-packages=(emscripten chromium nodejs npm dpkg-dev tcl xz-utils)
+packages=(emscripten chromium nodejs npm dpkg-dev tcl xz-utils python3-fonttools)
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

@@ -1,6 +1,7 @@
 // The page around the game: fits the canvas to the phone's visible screen, picks the
 // drawing resolution, shows a loading bar while the files come, goes full screen on
-// the first tap, and starts the game module (slowfire.js). For tests and the curious,
+// the first tap, starts the game module (slowfire.js), pauses it behind the sideways
+// cover, and has the page kept for offline play. For tests and the curious,
 // window.slowfire reads the running game.
 (function () {
   "use strict";
@@ -88,29 +89,120 @@
     loading.classList.add("done");
   }
 
+  // The build's files under their hashed names (scripts/web-page.py writes them in).
+  var files = { "slowfire.js": "{{slowfire.js}}", "slowfire.wasm": "{{slowfire.wasm}}", "slowfire.data": "{{slowfire.data}}" };
+  var sizes = { wasm: {{size:slowfire.wasm}}, data: {{size:slowfire.data}} };
+
+  // The loading bar follows both big files: the code and the content.
+  var progress = { wasm: 0, data: 0 };
+  function showProgress() {
+    var share = (progress.wasm * sizes.wasm + progress.data * sizes.data) / (sizes.wasm + sizes.data);
+    fill.style.width = (share * 100).toFixed(1) + "%";
+    loadingText.textContent = "Loading… " + Math.round(share * 100) + "%";
+  }
+  function countBytes(stream) {
+    var reader = stream.getReader();
+    var done = 0;
+    var next = function () {
+      reader.read().then(function (part) {
+        if (part.done) return;
+        done += part.value.length;
+        progress.wasm = Math.min(1, done / sizes.wasm);
+        showProgress();
+        next();
+      }, function () { /* the compile side reports the failure */ });
+    };
+    next();
+  }
+  // The code is compiled while it downloads, as the runtime would, with its bytes
+  // counted on the way for the loading bar.
+  function instantiateWasm(imports, receive) {
+    fetch(files["slowfire.wasm"], { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      var source = response;
+      if (response.body && response.body.tee) {
+        var branches = response.body.tee();
+        countBytes(branches[1]);
+        source = new Response(branches[0], { headers: { "Content-Type": "application/wasm" } });
+      }
+      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(source, imports);
+      return source.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function (result) {
+      progress.wasm = 1;
+      showProgress();
+      performance.mark("slowfire-code-ready");
+      receive(result.instance, result.module);
+    }).catch(function (e) {
+      showFailure("slowfire.wasm did not load: " + e.message);
+    });
+    return {};
+  }
+
   var started = false;
   var saves = 0;
+  var startedMs = 0;     // when the game was ready, after the page's start
+  var firstFrameMs = 0;  // when the browser drew its first frame
   window.Module = {
     canvas: canvas,
+    locateFile: function (name) { return files[name] || name; },
     slowfirePixelRatio: pixelRatio,
-    slowfireStarted: function () { started = true; loading.classList.add("done"); },
+    slowfireStarted: function () {
+      started = true;
+      loading.classList.add("done");
+      startedMs = performance.now();
+      performance.mark("slowfire-started");
+      requestAnimationFrame(function () { firstFrameMs = performance.now(); });
+      watchCover();
+      keepForOffline();
+    },
     slowfireFailed: function (message) { showFailure(message); },
     slowfireSaved: function () { saves++; },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    // The runtime reports downloads as "Downloading data... (done/total)".
+    instantiateWasm: instantiateWasm,
+    // Moments of the start, for the browser test's record.
+    preRun: [function () { performance.mark("slowfire-files-ready"); }],
+    onRuntimeInitialized: function () { performance.mark("slowfire-saves-ready"); },
+    // The runtime reports the content's download as "Downloading data... (done/total)".
     setStatus: function (text) {
       var m = /\(([\d.]+)\/([\d.]+)\)/.exec(text || "");
       if (m && +m[2] > 0) {
-        var share = Math.min(1, +m[1] / +m[2]);
-        fill.style.width = (share * 100).toFixed(1) + "%";
-        loadingText.textContent = "Loading… " + Math.round(share * 100) + "%";
+        progress.data = Math.min(1, +m[1] / +m[2]);
+        showProgress();
       } else if (text) {
         loadingText.textContent = text.replace(/\.\.\.$/, "…");
       }
     },
     onAbort: function (what) { showFailure(String(what)); },
   };
+
+  // Held sideways, the phone shows the cover asking to turn it upright (page.css); the
+  // game stops behind it as it does on a hidden tab, and shows its pause screen after.
+  function watchCover() {
+    var cover = document.getElementById("rotate");
+    var covered = function () { return getComputedStyle(cover).display !== "none"; };
+    var last = null;
+    var update = function () {
+      var now = covered();
+      if (now === last) return;
+      last = now;
+      Module.ccall("slowfire_set_covered", null, ["number"], [now ? 1 : 0]);
+    };
+    update();
+    window.addEventListener("resize", update);
+    window.addEventListener("orientationchange", update);
+  }
+
+  // The service worker keeps the page's files for the next visit and for offline play.
+  // Registered once the game runs, so it never competes with the first load; browsers
+  // allow it only on https:// and on this machine (a phone on http://<address> plays
+  // without it).
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator) || params.get("sw") === "0") return;
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.log("slowfire: the page is not kept for offline play (" + e.message + ")");
+    });
+  }
 
   // Reading the running game (the browser test uses it): the game's state, and where
   // on the page to touch for a widget or a point of the game's screen.
@@ -133,6 +225,8 @@
     toPage: toPage,
     audio: function () { return Module.slowfireAudioState ? Module.slowfireAudioState() : "none"; },
     saves: function () { return saves; },
+    firstFrameMs: function () { return firstFrameMs; },
+    startedMs: function () { return startedMs; },
     flushSaves: function () { if (Module.slowfireFlushSaves) Module.slowfireFlushSaves("asked"); },
   };
 
@@ -141,7 +235,7 @@
     return;
   }
   var script = document.createElement("script");
-  script.src = "slowfire.js";
+  script.src = files["slowfire.js"];
   script.async = true;
   script.onerror = function () { showFailure("slowfire.js did not load."); };
   document.body.appendChild(script);
