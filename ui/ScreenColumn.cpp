@@ -15,17 +15,26 @@ ScreenColumn::Fit ScreenColumn::FitFor(float parentHeight, float height, float t
     return {scale, topReserve + (room - height * scale) * 0.5f};
 }
 
-// Laid out from the parent's last layout: the parent fills the safe area, so its
-// height only changes with the window.
-void ScreenColumn::LateUpdate() {
+// Laid out from the last layout of the nearest enclosing widget that has one: a
+// screen that was hidden until now (the pause screen as it opens) has not been laid
+// out yet, but it fills its canvas, which has. Fitting as the screen opens, before the
+// frame's layout, means the first tap on it already meets its widgets where they show.
+void ScreenColumn::OnEnable() { FitNow(); }
+
+void ScreenColumn::LateUpdate() { FitNow(); }
+
+void ScreenColumn::FitNow() {
     auto* rect = GetComponent<ui::RectTransform>();
-    Transform* parent = transform().parent();
-    auto* parentRect = parent ? parent->gameObject().GetComponent<ui::RectTransform>() : nullptr;
-    if (!rect || !parentRect || parentRect->unitScale().y <= 0) return;
-    const float parentHeight = parentRect->screenRect().height / parentRect->unitScale().y;
-    const Fit fit = FitFor(parentHeight, rect->sizeDelta.y, topReserve, bottomMargin);
-    transform().SetLocalScale({fit.scale, fit.scale, 1});
-    rect->anchoredPosition.y = -fit.top;
+    if (!rect) return;
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        auto* around = t->gameObject().GetComponent<ui::RectTransform>();
+        if (!around || around->unitScale().y <= 0 || around->screenRect().height <= 0) continue;
+        const float height = around->screenRect().height / around->unitScale().y;
+        const Fit fit = FitFor(height, rect->sizeDelta.y, topReserve, bottomMargin);
+        transform().SetLocalScale({fit.scale, fit.scale, 1});
+        rect->anchoredPosition.y = -fit.top;
+        return;
+    }
 }
 
 }  // namespace sf

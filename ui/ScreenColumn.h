@@ -4,7 +4,8 @@
 // `topReserve` canvas units under the top of the safe area, in the middle of the room
 // left down to `bottomMargin` above the bottom, and shrinks evenly (never grows) when
 // its own height would not fit there. A short, wide phone or a tablet then gets a
-// smaller "Paused" column instead of a title drawn over the level's label.
+// smaller "Paused" column instead of a title drawn over the level's label. The
+// enclosing widgets must fill the screen from the top of the safe area down.
 #include "platform/Component.h"
 
 namespace sf {
@@ -29,7 +30,11 @@ public:
     };
     static Fit FitFor(float parentHeight, float height, float topReserve, float bottomMargin);
 
+    void OnEnable() override;
     void LateUpdate() override;
+
+private:
+    void FitNow();
 };
 
 }  // namespace sf

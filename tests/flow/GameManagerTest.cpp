@@ -148,7 +148,7 @@ TEST_F(GameManagerTest, EachLevelEndHasItsScreenAndTheNextLevelFollowsTenSeconds
         EXPECT_TRUE(Active("GamePanel"));
         StepSeconds(1);  // a closing screen is hidden a second after its close
         EXPECT_FALSE(Active(c.screen));
-        EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
+        EXPECT_EQ(store->GetInt("BossCounter", -1), c.storedLevel) << "levels won since the last boss";
     }
 }
 
@@ -229,8 +229,8 @@ TEST_F(GameManagerTest, ReplayPressedAgainOnAClosingScreenChangesNothing) {
     HubObject("LoseScreen/Replay").RequireComponent<ui::Button>().Click();
     StepSeconds(1.5f);
     EXPECT_EQ(Level()->gameObject().name, "Level0");
-    EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
-    EXPECT_EQ(ui->BossLevelDelay(), 1);
+    EXPECT_EQ(store->GetInt("BossCounter", -1), 0) << "a loss wins no point";
+    EXPECT_EQ(ui->BossLevelDelay(), 0);
     EXPECT_FALSE(Active("LoseScreen"));
 }
 
@@ -286,8 +286,8 @@ TEST_F(GameManagerTest, AnEndedLevelIgnoresFurtherEndsAndHits) {
         for (const char* screen : {"WinScreen", "LoseScreen", "DiedScreen"})
             EXPECT_EQ(Active(screen), std::string(screen) == c.screen) << screen;
         StepSeconds(10);
-        EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
-        EXPECT_EQ(ui->BossLevelDelay(), 1);
+        EXPECT_EQ(store->GetInt("BossCounter", -1), level);
+        EXPECT_EQ(ui->BossLevelDelay(), level);
         EXPECT_FALSE(gm->HitIn()) << "the next level takes hits again";
         EXPECT_EQ(gm->healthNum, 2);
     }
