@@ -186,7 +186,13 @@ void Menu::CheckTap() {
 
 void Menu::SetWeaponType(int weaponNum) {
     inAction = true;
+    // The choice is made: the labels leave the models to themselves, the line at the
+    // bottom says what the chosen weapon does.
     if (hint) hint->text = std::string(WeaponLine(weaponNum));
+    for (auto& name : names)
+        if (name) name->gameObject().SetActive(false);
+    for (auto& lock : locks)
+        if (lock) lock->SetActive(false);
     Prefs().SetInt(kWeaponKey, weaponNum);
     StartRoutine(GoPlay());
 }

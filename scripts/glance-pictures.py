@@ -42,7 +42,7 @@ PICTURES = {
                            "540x960", ["--scene", "WeaponSelector", "--start-level", "5", "--frames", "58"],
                            LOCKED_TAP, {}),
     "weapon_menu_chosen": ("the weapon menu just after the pistol is chosen", "540x960",
-                           ["--scene", "WeaponSelector", "--start-level", "5", "--frames", "70"], CHOSEN_TAP, {}),
+                           ["--scene", "WeaponSelector", "--start-level", "5", "--frames", "62"], CHOSEN_TAP, {}),
     "results_backdrop": ("level complete over the level seen from behind the character, 2.5 s after the win",
                          "540x960", LP.bot_run(0, "r+150"), None, {}),
     "died_progress": ("you died on level 1, with the level bar where the run stopped",
