@@ -36,7 +36,11 @@ protected:
     void ExpectClearOfTheHub(GameObject& piece, const std::string& what) {
         for (const std::string& path : HubPieces())
             EXPECT_FALSE(Overlap(Rect(piece), Rect(HubObject(path)))) << what << " covers " << path;
+        if (bossHealth_) {
+            EXPECT_FALSE(Overlap(Rect(piece), Rect(*bossHealth_))) << what << " covers the boss's health bar";
+        }
     }
+    GameObject* bossHealth_ = nullptr;
 };
 
 TEST_P(HubLayout, PausedAndTheUnlockBannerKeepClearOfTheHub) {
@@ -50,8 +54,14 @@ TEST_P(HubLayout, PausedAndTheUnlockBannerKeepClearOfTheHub) {
     ASSERT_NE(bannerSource, nullptr);
     Scene inert;
     GameObject* banner = CloneTree(bannerSource->gameObject(), inert, nullptr);
+    // A boss level adds the boss's health bar under the hub.
+    auto bossTemplate = AssetDatabase::LoadOrThrow<Template>("templates/persons/boss.json");
+    Transform* healthSource = bossTemplate->root->transform().Find("HealthBar");
+    ASSERT_NE(healthSource, nullptr);
+    GameObject* health = CloneTree(healthSource->gameObject(), inert, nullptr);
     for (GameObject* root : engine.scene().Adopt(inert)) engine.scene().Awaken(root);
     engine.Step(3);  // the column fits itself, then the layout follows
+    bossHealth_ = &health->transform().Find("Frame")->gameObject();
 
     GameObject& column = HubObject("PauseScreen/Column");
     const ui::UiRect screen = Rect(*hub);
