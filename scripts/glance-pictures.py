@@ -35,9 +35,10 @@ PAUSE_TAP_320 = [{"frame": 200, "x": 289, "y": 538}]  # the hub's pause button a
 PICTURES = {
     "hud_money": ("the money counter mid-level, level 1 after the second slow motion",
                   "540x960", LP.bot_run(0, "e2+20"), None, {}),
-    "boss_bar": ("the boss bar after a death on level 3: the replay still shows two levels won",
+    "boss_bar": ("the boss bar 9.7 s after a death on level 3, once the transition has redrawn it: still the two "
+                 "levels won since the last boss (it used to light a point for the death)",
                  "540x960", ["--autoplay", "--aim-error-px", "300", "--start-level", "2", "--seed", "1",
-                             "--levels", "2", "--shots-at", "2:r+700"], None, {}),
+                             "--shots-at", "2:r+580"], None, {}),
     "weapon_menu_locked": ("the weapon menu with the pistol and shotgun unlocked, a tap on the locked sniper",
                            "540x960", ["--scene", "WeaponSelector", "--start-level", "5", "--frames", "58"],
                            LOCKED_TAP, {}),
@@ -48,8 +49,10 @@ PICTURES = {
     "died_progress": ("you died on level 1, with the level bar where the run stopped",
                       "540x960", ["--autoplay", "--aim-error-px", "300", "--start-level", "0", "--seed", "1",
                                   "--shots-at", "0:r+40"], None, {}),
-    "unlock_banner": ("the first boss beaten: the unlock banner under the hub", "540x960",
-                      LP.bot_run(4, "r+30"), None, {}),
+    # The boss level ends at its portal, with no result screen: the picture is taken at a
+    # frame of the level, just before the character walks into the portal.
+    "unlock_banner": ("the first boss beaten: the unlock banner under the hub, at the portal", "540x960",
+                      LP.bot_run(4, "3050") + ["--frames", "3600"], None, {}),
     "pause_320": ("the pause screen at 320x568 points", "320x568",
                   ["--scene", "GameScene", "--frames", "260"], PAUSE_TAP_320, {}),
     "consent_no_browser": ("the consent screen after Terms with no browser to open it", "540x960",
