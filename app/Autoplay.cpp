@@ -20,7 +20,7 @@
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "frontend/Menu.h"
 #include "persons/HitTarget.h"
 #include "platform/Assets.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Fields.h"
-#include "flow/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/PrefsStore.h"
 #include "platform/render/RenderFrame.h"
 

@@ -33,7 +33,7 @@
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/AppFocus.h"
 #include "platform/Assets.h"
 #include "platform/Haptics.h"

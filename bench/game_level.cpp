@@ -8,7 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
 #include "core/GameCfg.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"

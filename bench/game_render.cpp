@@ -11,7 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "flow/GameManager.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"

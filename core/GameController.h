@@ -5,6 +5,7 @@
 // include the controller or reach through it to the levels.
 namespace sf {
 
+class LevelResults;
 class StatisticSink;
 class Transform;
 
@@ -32,6 +33,8 @@ public:
     // The root of the level being played: what is thrown or dropped lies in it and
     // goes with it. Null between levels.
     virtual Transform* LevelRoot() const = 0;
+    // The numbers of the level being played, for the screens to read; null between levels.
+    virtual const LevelResults* Results() const = 0;
     // The counters of the level being played; a MissingReferenceError when none is built.
     virtual StatisticSink& Statistic() const = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A won level's numbers as the level-complete screen shows them: what was counted and
+// A level's numbers as the hub's money counter and the level-complete screen show them: what was counted and
 // the money each count earned. The level's LevelStatistic answers; the screen only
 // reads, and the money is already worked out when it asks.
 namespace sf {
@@ -17,6 +17,9 @@ public:
     virtual int TotalObjectsDestroyedMoney() const = 0;
     virtual int TotalHostagesSavedMoney() const = 0;
     virtual int TotalLevelMoney() const = 0;
+    // What the level has earned so far by the rule the win pays with (the hostages
+    // once it is won): the hub's money counter shows it while the level runs.
+    virtual int EarnedMoney() const = 0;
 };
 
 }  // namespace sf

@@ -38,6 +38,11 @@ Transform* GameControllerFace::LevelRoot() const {
     return level ? &level->transform() : nullptr;
 }
 
+const LevelResults* GameControllerFace::Results() const {
+    sf::LevelsManager* levels = Manager().LevelsManager();
+    return levels && levels->BuiltLevel() ? levels->LevelStatistic() : nullptr;
+}
+
 StatisticSink& GameControllerFace::Statistic() const {
     sf::LevelsManager* levels = Manager().LevelsManager();
     if (!levels || !levels->BuiltLevel()) throw MissingReferenceError("no level is built: nothing counts now");

@@ -24,6 +24,7 @@ public:
     void UnlockNextWeapon() override;
     int TotalGameMoney() const override;
     Transform* LevelRoot() const override;
+    const LevelResults* Results() const override;
     StatisticSink& Statistic() const override;
 
 private:

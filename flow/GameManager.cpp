@@ -4,10 +4,11 @@
 #include <string>
 
 #include "core/GameCfg.h"
+#include "core/GameConstants.h"
 #include "core/SceneNames.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -24,7 +25,6 @@ SF_REGISTER_COMPONENT(GameManager)
 
 namespace {
 constexpr int kLevelHealth = 3;
-constexpr int kLastWeapon = 3;
 constexpr float kResultScreenTime = 10;  // from a level end to the next level
 constexpr float kQuickTransition = 0.8f; // when a button asks for the level now
 constexpr float kScreenDelay = 0.2f;     // before the lose or died screen opens
@@ -84,7 +84,7 @@ void GameManager::GetResources() {
 // The weapon in hand is one the player has: never above the unlocked count (which in
 // memory may run past the last weapon after the last boss).
 int GameManager::WeaponInHand() const {
-    return std::clamp(WeaponNum, 0, std::clamp(UnlockedWeaponNum, 0, kLastWeapon));
+    return std::clamp(WeaponNum, 0, std::clamp(UnlockedWeaponNum, 0, Weapons::LastWeapon));
 }
 
 void GameManager::SetResources() {
@@ -206,7 +206,7 @@ void GameManager::GoToMenu() {
 
 void GameManager::UnlockNextWeapon() {
     UnlockedWeaponNum = math::SaturatingAdd(UnlockedWeaponNum, 1);
-    WeaponNum = std::clamp(UnlockedWeaponNum, 0, kLastWeapon);
+    WeaponNum = std::clamp(UnlockedWeaponNum, 0, Weapons::LastWeapon);
 }
 
 // Once a transition has closed the screens and lit the boss bar, the level follows

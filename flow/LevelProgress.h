@@ -28,6 +28,9 @@ public:
     // behind it), 1 at the end (or past it); 0 when the two points are one.
     static float Along(Vec3 start, Vec3 end, Vec3 position);
 
+    // How far the player has come in the level shown now, 0 to 1.
+    float Progress() const { return progress_; }
+
     void Update() override;
 
 private:

@@ -11,17 +11,31 @@ void LevelStatistic::ResetAll() {
     HostageSaved = 0;
 }
 
-int LevelStatistic::CalculateLevelMoney() {
+// A coefficient far out of proportion stops the money at the integer's end instead of
+// wrapping it round to a debt.
+LevelStatistic::Money LevelStatistic::MoneyFor(int hostages) const {
     const WinCoefficients& k = *_winCoefficients;
-    // A coefficient far out of proportion stops the money at the integer's end
-    // instead of wrapping it round to a debt.
-    totalKillsMoney = math::SaturatingMul(Kills, k._killsCoefficient);
-    totalHeadShotsMoney = math::SaturatingMul(HeadShots, k._headShotCoefficient);
-    totalObjectsDestroyedMoney = math::SaturatingMul(ObjectsDestroyed, k._objectDestroyedCoefficient);
-    totalHostagesSavedMoney = math::SaturatingMul(HostageSaved, k._hostageSavedCoefficient);
-    totalLevelMoney = math::SaturatingAdd(math::SaturatingAdd(totalKillsMoney, totalHeadShotsMoney),
-                                          math::SaturatingAdd(totalObjectsDestroyedMoney, totalHostagesSavedMoney));
+    Money m{};
+    m.kills = math::SaturatingMul(Kills, k._killsCoefficient);
+    m.headShots = math::SaturatingMul(HeadShots, k._headShotCoefficient);
+    m.objectsDestroyed = math::SaturatingMul(ObjectsDestroyed, k._objectDestroyedCoefficient);
+    m.hostagesSaved = math::SaturatingMul(hostages, k._hostageSavedCoefficient);
+    m.total = math::SaturatingAdd(math::SaturatingAdd(m.kills, m.headShots),
+                                  math::SaturatingAdd(m.objectsDestroyed, m.hostagesSaved));
+    return m;
+}
+
+int LevelStatistic::CalculateLevelMoney() {
+    hostagesSaved_ = true;
+    const Money m = MoneyFor(HostageSaved);
+    totalKillsMoney = m.kills;
+    totalHeadShotsMoney = m.headShots;
+    totalObjectsDestroyedMoney = m.objectsDestroyed;
+    totalHostagesSavedMoney = m.hostagesSaved;
+    totalLevelMoney = m.total;
     return totalLevelMoney;
 }
+
+int LevelStatistic::EarnedMoney() const { return MoneyFor(hostagesSaved_ ? HostageSaved : 0).total; }
 
 }  // namespace sf

@@ -18,7 +18,13 @@ public:
     // Sets the four counters to 0; the money already worked out stays.
     void ResetAll();
     // Fills the five money fields from the counters and returns the level's total.
+    // The level is won when it is asked: its hostages count as saved from then on.
     int CalculateLevelMoney();
+    // The money earned so far, by the same rule the win pays with: kills, head shots
+    // and props as they happen, the hostages once the level is won (a hostage is saved
+    // by reaching the end alive). The hub's counter shows it while the level runs, so
+    // at the end it reads exactly what the level pays.
+    int EarnedMoney() const override;
 
     int TotalKillsMoney() const override { return totalKillsMoney; }
     int TotalHeadShotsMoney() const override { return totalHeadShotsMoney; }
@@ -43,6 +49,12 @@ public:
     int HostageSaved = 0;      // hostages found at the start, less those killed
 
 private:
+    struct Money {
+        int kills, headShots, objectsDestroyed, hostagesSaved, total;
+    };
+    Money MoneyFor(int hostages) const;
+
+    bool hostagesSaved_ = false;  // the level is won
     // Money, 0 until CalculateLevelMoney runs.
     int totalKillsMoney = 0;
     int totalHeadShotsMoney = 0;

@@ -5,7 +5,7 @@
 
 #include "core/GameCfg.h"
 #include "flow/LevelController.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"

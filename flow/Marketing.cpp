@@ -5,7 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/Math.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 
 namespace sf {
 

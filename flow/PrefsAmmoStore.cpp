@@ -1,7 +1,7 @@
 // The player's rounds between levels live in the saved preferences under the run's
 // ammunition key; registered once, when the game starts.
 #include "core/AmmoStore.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 
 namespace sf {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/Browser.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/SceneManager.h"
 
 namespace sf {
@@ -30,17 +30,22 @@ void GDPR::Awake() {
     if (_screen) _screen->SetActive(true);
 }
 
-// Whether the browser came up is not the screen's business: it stays either way.
 void GDPR::ShowTerms() {
     Log::Write("Show Terms");
-    if (!site) throw MissingReferenceError("GDPR has no studio site");
-    OpenUrl(site->baseAddress + kTermsPath);
+    Open(kTermsPath);
 }
 
 void GDPR::ShowPolicy() {
     Log::Write("Show Policy");
+    Open(kPolicyPath);
+}
+
+// The screen stays whatever the browser does; only a launch that did not start is
+// told, since the player would otherwise wait for a page that never comes.
+void GDPR::Open(const char* path) {
     if (!site) throw MissingReferenceError("GDPR has no studio site");
-    OpenUrl(site->baseAddress + kPolicyPath);
+    const bool opened = OpenUrl(site->baseAddress + path);
+    if (_launchFailed) _launchFailed->SetActive(!opened);
 }
 
 void GDPR::OnAccept() { ApplyGdpr(); }

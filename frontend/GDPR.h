@@ -6,7 +6,9 @@
 //
 // The three operations are bound to the screen's buttons in content. The pages are
 // the studio site's address (StudioSite) followed by "/terms" and "/privacy-policy",
-// handed to the platform's browser launch, which runs no shell.
+// handed to the platform's browser launch, which runs no shell. When the launch
+// fails (no browser, a blocked pop-up) one short line on the screen says so; the
+// next launch that works takes it away.
 #include <string_view>
 
 #include "frontend/StudioSite.h"
@@ -19,11 +21,13 @@ class GDPR : public Component {
 public:
     Asset<StudioSite> site;   // the studio's web site
     Ref<GameObject> _screen;  // the screen's widgets, hidden until consent is asked for
+    Ref<GameObject> _launchFailed;  // the line saying a page could not be opened
 
     template <class V>
     void Visit(V& v) {
         v("site", site);
         v("_screen", _screen);
+        v("_launchFailed", _launchFailed);
     }
 
     void ShowTerms();
@@ -37,6 +41,7 @@ public:
 
 private:
     void MoveOn();
+    void Open(const char* path);
 
     bool leaving_ = false;  // the next scene is on its way
 };

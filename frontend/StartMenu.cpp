@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/SceneNames.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/TextFormat.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "flow/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/PrefsStore.h"
 
 namespace {

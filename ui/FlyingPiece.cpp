@@ -15,6 +15,7 @@ constexpr Color kCoinGold{1.f, 0.82f, 0.29f, 1.f};  // the money colour of docs/
 constexpr float kCoinSeconds = 0.55f;
 constexpr float kCoinStagger = 0.33f;  // the last coin leaves this much after the first
 constexpr float kCoinArc = 160;        // canvas units the path bows up
+constexpr float kRightWordsInset = 30;  // canvas units
 constexpr float kConfettiSeconds = 1.6f;
 constexpr float kGravity = -2000;      // canvas units a second squared
 constexpr Color kConfettiColors[] = {
@@ -28,6 +29,19 @@ float Next(unsigned& state) {
     return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
 }
 }  // namespace
+
+Vec2 FlyingPiece::OffsetIn(const Component& panel, const Component& widget, ui::TextAnchor alignment) {
+    auto* p = panel.GetComponent<ui::RectTransform>();
+    auto* w = widget.GetComponent<ui::RectTransform>();
+    if (!p || !w) return {0, 0};
+    const Vec2 units = p->unitScale();
+    if (units.x <= 0 || units.y <= 0) return {0, 0};
+    Vec2 at = w->screenRect().center();
+    const bool right = alignment == ui::TextAnchor::UpperRight || alignment == ui::TextAnchor::MiddleRight ||
+                       alignment == ui::TextAnchor::LowerRight;
+    if (right) at.x = w->screenRect().max().x - kRightWordsInset * units.x;
+    return (at - p->screenRect().center()) / units;
+}
 
 FlyingPiece* FlyingPiece::Spawn(GameObject& panel, const char* name, Vec2 size, Color color, const char* shape) {
     GameObject* o = CurrentScene().CreateObject(name, &panel.transform());

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextAnchor.h"
 
 namespace sf {
 
@@ -26,6 +27,12 @@ public:
     // `count` confetti pieces thrown up from the top third of `panel`; `seed` makes
     // the throw the same every time for the same seed.
     static void BurstConfetti(GameObject& panel, int count, unsigned seed);
+
+    // Where the words of `widget` stand, in canvas units from the middle of `panel`, as
+    // last laid out: the middle of its rect, or near the right end for right-aligned
+    // words (MiddleCenter for a picture).
+    static Vec2 OffsetIn(const Component& panel, const Component& widget,
+                         ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter);
 
     void Update() override;
 

@@ -14,7 +14,20 @@ constexpr Color kPopUpGold{1.f, 0.82f, 0.29f, 1.f};  // the money colour of docs
 constexpr float kPopInSeconds = 0.12f;
 constexpr float kPopInScale = 1.35f;
 constexpr float kFadeFrom = 0.6f;  // of the life: solid until then
+constexpr float kOutlineAlpha = 0.8f;
+
+// Part of a fade between `from` and `to` (fractions of the life) done at `t`.
+float Faded(float t, float from, float to) { return std::clamp((t - from) / (to - from), 0.f, 1.f); }
 }  // namespace
+
+// The dark outline goes first, then the letters: faded together, the eight outline
+// copies under a half-clear letter would turn the gold to olive and then to black.
+void PopUpText::FadeAt(float t) {
+    if (!label_) return;
+    const float middle = (kFadeFrom + 1.f) * 0.5f;
+    label_->outlineColor.a = kOutlineAlpha * (1.f - Faded(t, kFadeFrom, middle));
+    label_->color.a = 1.f - Faded(t, middle, 1.f);
+}
 
 PopUpText* PopUpText::Show(GameObject& panel, const std::string& text) {
     GameObject* o = CurrentScene().CreateObject("PopUp", &panel.transform());
@@ -27,7 +40,7 @@ PopUpText* PopUpText::Show(GameObject& panel, const std::string& text) {
     label->fontStyle = ui::FontStyle::Bold;
     label->alignment = ui::TextAnchor::MiddleCenter;
     label->color = kPopUpGold;
-    label->outlineColor = {0, 0, 0, 0.8f};
+    label->outlineColor = {0, 0, 0, kOutlineAlpha};
     label->outlineWidth = 5;
     label->raycastTarget = false;  // taps go through to the game
     auto* popUp = o->AddComponent<PopUpText>();
@@ -53,7 +66,7 @@ void PopUpText::Update() {
         const float eased = 1.f - (1.f - t) * (1.f - t);
         rect_->anchoredPosition = start_ + Vec2(0, rise * eased);
     }
-    if (label_) label_->color.a = t < kFadeFrom ? 1.f : 1.f - (t - kFadeFrom) / (1.f - kFadeFrom);
+    FadeAt(t);
     if (age_ >= lifetime) Destroy(&gameObject());
 }
 

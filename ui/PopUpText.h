@@ -2,7 +2,7 @@
 // A word that jumps out over the game and is gone: "Head shot!" when a bullet finds a
 // head. It pops in a little large, settles, rises and fades over its life, counted in
 // real time so slow motion does not hold it on screen, then removes its own object:
-// pop-ups never pile up.
+// pop-ups never pile up. It fades out in its own gold: the outline clears first.
 #include <string>
 
 #include "platform/Component.h"
@@ -32,6 +32,9 @@ public:
     void Update() override;
 
 private:
+    // The colours at `t`, a fraction of the life.
+    void FadeAt(float t);
+
     float age_ = 0;
     Vec2 start_{0, 0};
     ui::RectTransform* rect_ = nullptr;  // on its own object: they go together

@@ -13,24 +13,7 @@ namespace sf {
 SF_REGISTER_COMPONENT(ResultsCountUp)
 
 namespace {
-constexpr float kRightWordsInset = 30;  // canvas units
-
 float EaseOut(float u) { return 1.f - (1.f - u) * (1.f - u); }
-
-// Where the words of `widget` stand, in canvas units from the middle of `panel`, as
-// last laid out: the middle of its rect, or near the right end for right-aligned words.
-Vec2 OffsetIn(const Component& panel, const Component& widget, ui::TextAnchor alignment) {
-    auto* p = panel.GetComponent<ui::RectTransform>();
-    auto* w = widget.GetComponent<ui::RectTransform>();
-    if (!p || !w) return {0, 0};
-    const Vec2 units = p->unitScale();
-    if (units.x <= 0 || units.y <= 0) return {0, 0};
-    Vec2 at = w->screenRect().center();
-    const bool right = alignment == ui::TextAnchor::UpperRight || alignment == ui::TextAnchor::MiddleRight ||
-                       alignment == ui::TextAnchor::LowerRight;
-    if (right) at.x = w->screenRect().max().x - kRightWordsInset * units.x;
-    return (at - p->screenRect().center()) / units;
-}
 }  // namespace
 
 void ResultsCountUp::Play(WinScreen& screen, const LevelResults& levelStc, int totalGameMoney) {
@@ -44,8 +27,11 @@ void ResultsCountUp::Play(WinScreen& screen, const LevelResults& levelStc, int t
     for (auto [cell, money] : rows)
         if (*cell && (*cell)->_resultText) rows_.push_back({(*cell)->_resultText.get(), 0, money, (*cell)->_resultText->text});
     const long long levelMoney = levelStc.TotalLevelMoney();
+    // The level's total goes on from the figure the hub's counter showed while the
+    // level ran (everything but the hostages, who are saved by the win itself).
+    const long long inPlay = std::clamp(levelMoney - levelStc.TotalHostagesSavedMoney(), 0LL, std::max(0LL, levelMoney));
     if (screen._totalLevelMoneyText)
-        rows_.push_back({screen._totalLevelMoneyText.get(), 0, levelMoney, screen._totalLevelMoneyText->text});
+        rows_.push_back({screen._totalLevelMoneyText.get(), inPlay, levelMoney, screen._totalLevelMoneyText->text});
     if (screen._totalGameMoneyText) {
         // The purse already holds the level's money: it rises from what it held before.
         const long long before = std::max(0LL, static_cast<long long>(totalGameMoney) - std::max(0LL, levelMoney));
@@ -87,10 +73,10 @@ void ResultsCountUp::LaunchCoins() {
     // purse's number, which stands at the right of its rect.
     std::vector<Vec2> starts;
     for (const Counter& c : rows_)
-        if (c.to > 0 && c.text != from_.get()) starts.push_back(OffsetIn(*this, *c.text, c.text->alignment));
-    if (starts.empty()) starts.push_back(OffsetIn(*this, *from_, from_->alignment));
+        if (c.to > 0 && c.text != from_.get()) starts.push_back(FlyingPiece::OffsetIn(*this, *c.text, c.text->alignment));
+    if (starts.empty()) starts.push_back(FlyingPiece::OffsetIn(*this, *from_, from_->alignment));
     const ui::Text& purse = *purse_.front().text;
-    const Vec2 to = OffsetIn(*this, purse, purse.alignment);
+    const Vec2 to = FlyingPiece::OffsetIn(*this, purse, purse.alignment);
     const int per = std::max(1, coins / static_cast<int>(starts.size()));
     for (const Vec2& from : starts) FlyingPiece::LaunchCoins(gameObject(), from, to, per);
 }

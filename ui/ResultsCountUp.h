@@ -1,7 +1,8 @@
 #pragma once
-// Makes the level-complete screen a reward moment: the money of each row and the
-// level's total rise from 0 over about a second, then coins fly from the total to the
-// purse while the purse rises from what it held to what it holds now; confetti bursts
+// Makes the level-complete screen a reward moment: the money of each row rises from 0
+// and the level's total from the figure the hub's money counter showed while the level
+// ran (the win adds the hostages), over about a second; then coins fly from the total
+// to the purse while the purse rises from what it held to what it holds now; confetti bursts
 // over the screen as it opens. The screen writes its final texts first; this only
 // animates towards them and always ends on exactly those texts. It runs in real
 // time, so slow motion or a pause under the screen does not hold it.

@@ -1,16 +1,15 @@
 #include "ui/UiManager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/GameCfg.h"
 #include "core/GameController.h"
 #include "core/LevelResults.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/AppFocus.h"
 #include "platform/Container.h"
 #include "platform/Errors.h"
 #include "platform/Math.h"
-#include "flow/PlayerPrefsHelper.h"
 
 namespace sf {
 
@@ -27,6 +26,7 @@ void UiManager::Init(const GameCfg& gameCfg, GameController& gameController) {
     _gameController = &gameController;
     _bossLevelCount = gameCfg.bossLevelCount;
     _winScreen->Init(gameCfg._winCoefficients);
+    if (_moneyCounter) _moneyCounter->Init(gameController);
 }
 
 void UiManager::Awake() {
@@ -51,7 +51,12 @@ void UiManager::OnFocusChanged(bool hasFocus) {
 
 // --- Panels and screens
 
-void UiManager::ShowGamePanel() { _gamePanel->SetActive(true); }
+// A level is built: the stored index is the one played now (an index past the list
+// has just been taken back to the first level).
+void UiManager::ShowGamePanel() {
+    ShowBossBar();
+    _gamePanel->SetActive(true);
+}
 
 void UiManager::HideGamePanel() { _gamePanel->SetActive(false); }
 
@@ -60,6 +65,7 @@ void UiManager::SecScoreText(const std::string& text) { _scoreText->text = text;
 void UiManager::HitScreenPlay() { _hitScreen->Play(); }
 
 void UiManager::OpenWinScreen(const LevelResults& levelStatistic, int totalGameMoney) {
+    if (_moneyCounter) _moneyCounter->Settle(levelStatistic);
     HideGamePanel();
     _winScreen->Open(levelStatistic, totalGameMoney);
 }
@@ -88,37 +94,31 @@ Routine UiManager::DeactivateByTime(Ref<GameObject> toDeactive, float time) {
 
 // --- The boss bar
 
+int UiManager::BossPoints(int levelIndex, int bossLevelCount) {
+    if (bossLevelCount <= 0 || levelIndex <= 0) return 0;
+    return levelIndex % bossLevelCount;
+}
+
 void UiManager::InitBossBar() {
-    // A counter past the cycle's end is the cycle's own rule to restart (CheckBossCounter).
-    if (PlayerPrefsHelper::HasKey(GamePrefsKeys::BossCounter))
-        _bossLevelDelay = PlayerPrefsHelper::ReadInt(GamePrefsKeys::BossCounter);
-    else CheckBossCounter();
-    _bossBar->SetFillAmount(static_cast<float>(_bossLevelDelay) / static_cast<float>(_bossLevelCount));
+    ShowBossBar();
+    CheckBossCounter();
+}
+
+// Derived from the index alone, so the bar reads the same after a death, a loss, a
+// replay or a relaunch: only a win moves the index on.
+void UiManager::ShowBossBar() {
+    const int index = PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::CurrentLevel, 0);
+    _bossLevelDelay = BossPoints(index, _bossLevelCount);
+    if (_bossLevelCount > 0)
+        _bossBar->SetFillAmount(static_cast<float>(_bossLevelDelay) / static_cast<float>(_bossLevelCount));
     for (size_t i = 0; i < _barPoints.size(); ++i) {
         const bool lit = static_cast<int>(i) < _bossLevelDelay;
         _barPoints[i]->sprite = lit ? _barPointsColorEnable : _barPointsColorDisable;
     }
 }
 
-// Nothing ties the number of points to the cycle length: past the last point the
-// last one stays lit.
-void UiManager::EnableNextBossBar() {
-    const int old = _bossLevelDelay;
-    _bossLevelDelay = math::SaturatingAdd(_bossLevelDelay, 1);
-    if (_barPoints.empty()) return;
-    const int last = static_cast<int>(_barPoints.size()) - 1;
-    _barPoints[static_cast<size_t>(std::clamp(old, 0, last))]->sprite = _barPointsColorEnable;
-}
+void UiManager::EnableNextBossBar() { ShowBossBar(); }
 
-// A counter at or past the end of the cycle (a stored one from a longer cycle
-// included) starts the cycle again.
-void UiManager::CheckBossCounter() {
-    if (_bossLevelDelay >= _bossLevelCount - 1) {
-        PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::BossCounter, 0);
-        _bossLevelDelay = 0;
-        return;
-    }
-    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::BossCounter, _bossLevelDelay);
-}
+void UiManager::CheckBossCounter() { PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::BossCounter, _bossLevelDelay); }
 
 }  // namespace sf

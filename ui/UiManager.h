@@ -2,8 +2,10 @@
 // The in-game interface as the game controller sees it: the game panel with the pause
 // button, the score text and the health panel, the hit flash, the three result screens
 // (level complete, lost, died) and the boss bar. The boss bar is a row of points that
-// fill level by level towards the next boss; its progress is stored as GamePrefsKeys::BossCounter
-// and advances at every level transition, whatever the level's end.
+// fill level by level towards the next boss: one point for each level won since the
+// last boss, read from the level index, so deaths, losses, replays and relaunches do
+// not move it. The figure is still stored as GamePrefsKeys::BossCounter for older readers. The
+// game panel also carries the money counter, which the win settles before it hides.
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/HpPanel.h"
+#include "ui/MoneyCounter.h"
 #include "ui/PauseScreen.h"
 #include "ui/WinScreen.h"
 
@@ -38,6 +41,7 @@ public:
     std::vector<Ref<ui::Image>> _barPoints;   // the boss bar's points, in order
     Asset<ui::Sprite> _barPointsColorEnable;  // a lit point
     Asset<ui::Sprite> _barPointsColorDisable; // an unlit point
+    Ref<MoneyCounter> _moneyCounter;      // the level's money so far, on the game panel
 
     template <class V>
     void Visit(V& v) {
@@ -54,6 +58,7 @@ public:
         v("_barPoints", _barPoints);
         v("_barPointsColorEnable", _barPointsColorEnable);
         v("_barPointsColorDisable", _barPointsColorDisable);
+        v("_moneyCounter", _moneyCounter);
     }
 
     // From the scene's container, before the creation handler: the boss cycle length,
@@ -71,10 +76,13 @@ public:
     // clip and hides it a second later. A screen already in that state is left alone.
     void OpenLoseScreen(bool value);
     void OpenDiedScreen(bool value);
-    // Lights the next point of the boss bar.
+    // Shows the boss bar for the level index now stored (after a win, the next level).
     void EnableNextBossBar();
-    // Stores the boss counter; at the end of the cycle starts it again from 0.
+    // Stores the boss bar's figure as "BossCounter".
     void CheckBossCounter();
+    // Levels won since the last boss when the level at `levelIndex` is next: the
+    // boss is the last level of each cycle of `bossLevelCount`.
+    static int BossPoints(int levelIndex, int bossLevelCount);
 
     sf::HpPanel* HpPanel() const { return _hpPanel.get(); }
     GameController* gameController() const { return _gameController; }
@@ -88,10 +96,11 @@ private:
     void PauseButtonOnClick();
     void OnFocusChanged(bool hasFocus);
     void InitBossBar();
+    void ShowBossBar();
     void OpenScreen(const Ref<GameObject>& screen, bool value);
     Routine DeactivateByTime(Ref<GameObject> toDeactive, float time);
 
-    int _bossLevelDelay = 0;              // levels of the current boss cycle, mirrors GamePrefsKeys::BossCounter
+    int _bossLevelDelay = 0;              // levels won in the current boss cycle, stored as GamePrefsKeys::BossCounter
     int _bossLevelCount = 0;              // the cycle length, from the configuration
     GameController* _gameController = nullptr;  // injected; lives as long as the scene
 };

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/Debris.h"
 
 namespace sf {
 
@@ -81,6 +82,8 @@ void Destructable::Blast(Collider& other) {
 void Destructable::AddDestroyedParts() {
     for (Ref<Rigidbody>& part : destroyedParts) {
         part->gameObject().SetActive(true);
+        // Loose, a piece must land or go (and keep out of the camera's eye).
+        if (!part->GetComponent<Debris>()) part->gameObject().AddComponent<Debris>();
         part->AddExplosionForce(maxExplosionPower, transform().position(), explosionRadius, 0, ForceMode::Force);
     }
 }

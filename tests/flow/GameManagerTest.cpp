@@ -6,7 +6,7 @@
 
 #include "FlowFixtures.h"
 #include "flow/BoxReward.h"
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Text.h"
 
@@ -156,7 +156,7 @@ TEST_F(GameManagerTest, EachLevelEndHasItsScreenAndTheNextLevelFollowsTenSeconds
         EXPECT_TRUE(Active("GamePanel"));
         StepSeconds(1);  // a closing screen is hidden a second after its close
         EXPECT_FALSE(Active(c.screen));
-        EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
+        EXPECT_EQ(store->GetInt("BossCounter", -1), c.storedLevel) << "levels won since the last boss";
     }
 }
 
@@ -237,8 +237,8 @@ TEST_F(GameManagerTest, ReplayPressedAgainOnAClosingScreenChangesNothing) {
     HubObject("LoseScreen/Replay").RequireComponent<ui::Button>().Click();
     StepSeconds(1.5f);
     EXPECT_EQ(Level()->gameObject().name, "Level0");
-    EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
-    EXPECT_EQ(ui->BossLevelDelay(), 1);
+    EXPECT_EQ(store->GetInt("BossCounter", -1), 0) << "a loss wins no point";
+    EXPECT_EQ(ui->BossLevelDelay(), 0);
     EXPECT_FALSE(Active("LoseScreen"));
 }
 
@@ -294,8 +294,8 @@ TEST_F(GameManagerTest, AnEndedLevelIgnoresFurtherEndsAndHits) {
         for (const char* screen : {"WinScreen", "LoseScreen", "DiedScreen"})
             EXPECT_EQ(Active(screen), std::string(screen) == c.screen) << screen;
         StepSeconds(10);
-        EXPECT_EQ(store->GetInt("BossCounter", -1), 1);
-        EXPECT_EQ(ui->BossLevelDelay(), 1);
+        EXPECT_EQ(store->GetInt("BossCounter", -1), level);
+        EXPECT_EQ(ui->BossLevelDelay(), level);
         EXPECT_FALSE(gm->HitIn()) << "the next level takes hits again";
         EXPECT_EQ(gm->healthNum, 2);
     }

@@ -1,10 +1,10 @@
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "flow/SaveKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/PrefsStore.h"
 
 namespace sf {

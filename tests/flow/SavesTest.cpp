@@ -12,8 +12,8 @@
 
 #include "FlowFixtures.h"
 #include "flow/LevelStatistic.h"
-#include "flow/PlayerPrefsHelper.h"
-#include "flow/SaveKeys.h"
+#include "core/PlayerPrefsHelper.h"
+#include "core/SaveKeys.h"
 #include "platform/SceneManager.h"
 #include "platform/TempFolder.h"
 
@@ -170,10 +170,12 @@ TEST(LevelMoney, StopsAtTheIntegersEnd) {
 
 // A boss counter at the integer's end lights the next point and starts the cycle
 // again instead of wrapping round to a negative count.
-TEST_F(SavesTest, TheBossCounterStopsAtTheIntegersEndAndTheCycleRestarts) {
+// A counter stored by an older release is not believed: the bar reads the level index.
+TEST_F(SavesTest, AStaleBossCounterGivesWayToTheLevelIndex) {
     store->SetInt("BossCounter", INT_MAX);
     Open();
-    EXPECT_EQ(ui->BossLevelDelay(), INT_MAX);
+    EXPECT_EQ(ui->BossLevelDelay(), 0);
+    EXPECT_EQ(store->GetInt("BossCounter", -1), 0);
     gm->LoseOnLevel();
     StepSeconds(10.5f);
     EXPECT_EQ(store->GetInt("BossCounter", -1), 0);
@@ -213,7 +215,6 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"NegativePurse", "TotalGameMoney", -50, [](GameManager& g, UiManager&, Marketing&) { return g.TotalGameMoney(); }, 0},
         RangeCase{"UnlockedBeyondTheLastWeapon", "Player_Weapon_unlocked", INT_MAX,
                   [](GameManager& g, UiManager&, Marketing&) { return g.UnlockedWeaponNum; }, 3},
-        RangeCase{"NegativeBossCounter", "BossCounter", -5, [](GameManager&, UiManager& u, Marketing&) { return u.BossLevelDelay(); }, 0},
         RangeCase{"NegativeAnalyticsLevel", "Level", -3, [](GameManager&, UiManager&, Marketing& m) { return m.CurLevelNum(); }, 1},
         RangeCase{"NegativeAmmunition", "Player_Ammo", -7,
                   [](GameManager&, UiManager&, Marketing&) { return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, 12); }, 0},

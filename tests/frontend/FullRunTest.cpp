@@ -55,7 +55,7 @@ TEST_F(FullRun, FromConsentThroughLevelOneAndTheWeaponMenuBackIntoTheGame) {
     engine().Step(120);
     EXPECT_EQ(gm->Player()->transform().position(), at);
     EXPECT_EQ(kills(), killed);
-    TapWidget("Hub/PauseScreen/Resume");
+    TapWidget("Hub/PauseScreen/Column/Resume");
     EXPECT_FALSE(Shown("Hub/PauseScreen"));
     EXPECT_FLOAT_EQ(Time().timeScale, scale);
 

@@ -66,12 +66,50 @@ TEST_F(WeaponMenu, ATapOnTheSniperStoresThreeAndOpensTheGameSceneAfterOneAndAHal
     EXPECT_TRUE(StepUntil([&] { return Active() == "SampleScene"; }, 6)) << "by 1.5 s";
 }
 
-TEST_F(WeaponMenu, TapsOnEmptySpaceOrALockedPlaceholderChooseNothing) {
+TEST_F(WeaponMenu, TapsOnEmptySpaceChooseNothing) {
     Open("WeaponSelector");
-    TapWorld(ModelAt("SniperLocked"));
     TapWorld({0, 20, 0});
     EXPECT_FALSE(TheMenu().InAction());
     EXPECT_FALSE(prefs().HasKey("Player_Weapon"));
+}
+
+// Every model is named; the locked ones say how far away they are.
+TEST_F(WeaponMenu, NamesEveryWeaponAndSaysHowToUnlockTheLockedOnes) {
+    prefs().SetInt("Player_Weapon_unlocked", 1);
+    Open("WeaponSelector");
+    const Menu& menu = TheMenu();
+    const char* names[] = {"Pistol", "Shotgun", "Assault rifle", "Sniper rifle"};
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(menu.names[k]->text, names[k]);
+    EXPECT_FALSE(menu.locks[0]->activeSelf());
+    EXPECT_FALSE(menu.locks[1]->activeSelf());
+    EXPECT_TRUE(menu.locks[2]->activeSelf());
+    EXPECT_EQ(menu.lockWords[2]->text, "Beat the next boss");
+    EXPECT_EQ(menu.lockWords[3]->text, "Beat 2 more bosses");
+}
+
+// A tap on a locked weapon answers (the model shakes, the sound plays, the words light
+// up) and stores nothing; the menu keeps waiting, and the answer ends where it began.
+TEST_F(WeaponMenu, ATapOnALockedWeaponAnswersAndStoresNothing) {
+    Open("WeaponSelector");
+    Menu& menu = TheMenu();
+    const Vec3 home = ModelAt("SniperLocked");
+    const Color words = menu.lockWords[3]->color;
+    TapWorld(home);
+    engine().Step(3);
+    EXPECT_FALSE(menu.InAction());
+    EXPECT_FALSE(prefs().HasKey("Player_Weapon"));
+    EXPECT_FALSE(prefs().HasKey("Player_Weapon_unlocked"));
+    EXPECT_GT(math::Distance(ModelAt("SniperLocked"), home), 0.005f) << "it shakes";
+    EXPECT_TRUE(menu.deniedSound->isPlaying());
+    EXPECT_NE(menu.lockWords[3]->color.g, words.g) << "the words light up";
+    engine().Step(static_cast<int>(Menu::kDeniedSeconds * 60) + 2);
+    EXPECT_LT(math::Distance(ModelAt("SniperLocked"), home), 1e-4f);
+    EXPECT_EQ(menu.lockWords[3]->color.g, words.g);
+    EXPECT_EQ(Active(), "WeaponSelector");
+    TapWorld(ModelAt("Gun"));  // the unlocked one is still there to choose
+    EXPECT_TRUE(menu.InAction());
+    EXPECT_EQ(prefs().GetInt("Player_Weapon", -1), 0);
+    EXPECT_EQ(menu.hint->text, "Pistol: one sure shot a tap");
 }
 
 // A widget over the models takes the tap for itself.

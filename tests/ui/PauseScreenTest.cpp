@@ -42,11 +42,11 @@ protected:
     GameManager& Manager() const { return *TheScene().FindObjectOfType<GameManager>(); }
     Scene& TheScene() const { return game->engine->scene(); }
     SwitchButton& Switch(const char* row) const {
-        return Object(std::string("Hub/PauseScreen/") + row + "/Switch").RequireComponent<SwitchButton>();
+        return Object(std::string("Hub/PauseScreen/Column/") + row + "/Switch").RequireComponent<SwitchButton>();
     }
     AudioSource& Music() const { return FindWithTag("AudioTrack")->RequireComponent<AudioSource>(); }
     void PressPause() { TapWidget("Hub/GamePanel/PauseButton"); }
-    void PressResume() { TapWidget("Hub/PauseScreen/Resume"); }
+    void PressResume() { TapWidget("Hub/PauseScreen/Column/Resume"); }
 };
 
 class PauseAtScale : public Pause, public ::testing::WithParamInterface<float> {};
@@ -56,7 +56,7 @@ TEST_P(PauseAtScale, ResumeGivesBackTheScaleThePauseFound) {
     PressPause();
     ASSERT_TRUE(Screen().IsOpen());
     EXPECT_EQ(Time().timeScale, 0.f);
-    EXPECT_EQ(Object("Hub/PauseScreen/Money").RequireComponent<ui::Text>().text, "77");
+    EXPECT_EQ(Object("Hub/PauseScreen/Column/Money").RequireComponent<ui::Text>().text, "77");
     engine().Step(30);
     EXPECT_EQ(Time().timeScale, 0.f) << "the game stays frozen";
     PressResume();
@@ -74,7 +74,7 @@ TEST_F(Pause, ASecondPauseDoesNothing) {
     PressPause();
     PressPause();
     Screen().Open(5);
-    EXPECT_EQ(Object("Hub/PauseScreen/Money").RequireComponent<ui::Text>().text, "77");
+    EXPECT_EQ(Object("Hub/PauseScreen/Column/Money").RequireComponent<ui::Text>().text, "77");
     PressResume();
     EXPECT_FALSE(Screen().IsOpen());
     EXPECT_EQ(Time().timeScale, 1.f);
@@ -140,13 +140,13 @@ TEST_F(Pause, SwitchesStartMusicOnVibrationOffAndRaiseOnlyOnChange) {
     EXPECT_FALSE(Switch("Vibration").State());
     std::vector<bool> raised;
     music.StateChanged.Subscribe(this, [&](bool state) { raised.push_back(state); });
-    TapWidget("Hub/PauseScreen/Music/Switch");
+    TapWidget("Hub/PauseScreen/Column/Music/Switch");
     EXPECT_EQ(raised, std::vector<bool>{false});
     EXPECT_FALSE(music._onImage->activeSelf());
     EXPECT_TRUE(music._offImage->activeSelf());
     music.SetState(false);
     EXPECT_EQ(raised, std::vector<bool>{false}) << "the same state raises nothing";
-    TapWidget("Hub/PauseScreen/Music/Switch");
+    TapWidget("Hub/PauseScreen/Column/Music/Switch");
     EXPECT_EQ(raised, (std::vector<bool>{false, true}));
     music.StateChanged.Unsubscribe(this);
 }
@@ -156,9 +156,9 @@ TEST_F(Pause, MusicSwitchMutesTheMusicUntilTheNextOpeningOfTheGameScene) {
     ASSERT_GT(authored, 0.f);
     EXPECT_FLOAT_EQ(Music().gain(), authored);
     PressPause();
-    TapWidget("Hub/PauseScreen/Music/Switch");
+    TapWidget("Hub/PauseScreen/Column/Music/Switch");
     EXPECT_EQ(Music().gain(), 0.f);
-    TapWidget("Hub/PauseScreen/Home");
+    TapWidget("Hub/PauseScreen/Column/Home");
     engine().Step();
     ASSERT_EQ(Active(), "StartScreen");
     EXPECT_EQ(Time().timeScale, 1.f);
@@ -175,7 +175,7 @@ TEST_F(Pause, VibrationSwitchTurnsPulsesOnForHitsKillsAndBlastsUntilTheNextOpeni
     player->HitFromEnemy({0, 0, 1});
     EXPECT_EQ(Haptics::PulseCount(), before) << "vibration starts off";
     PressPause();
-    TapWidget("Hub/PauseScreen/Vibration/Switch");
+    TapWidget("Hub/PauseScreen/Column/Vibration/Switch");
     EXPECT_TRUE(Haptics::Enabled());
     PressResume();
     player->HitFromEnemy({0, 0, 1});

@@ -3,6 +3,7 @@
 #include "ui/UiManager.h"
 
 #include <functional>
+#include <tuple>
 
 #include "HubFixture.h"
 
@@ -27,45 +28,41 @@ TEST_F(UiManagerTest, FreshInstallStoresZeroAndShowsAnEmptyBar) {
     EXPECT_EQ(Points(), ".....");
 }
 
-TEST_F(UiManagerTest, StoredCounterFillsTheBarAndLightsItsPoints) {
-    store->SetInt("BossCounter", 3);
+// The bar reads the level index, not the stored counter: an older release's counter
+// (it ran in a cycle of four) is written over with the index's figure.
+TEST_F(UiManagerTest, TheLevelIndexFillsTheBarAndLightsItsPoints) {
+    store->SetInt("CurrentLevel", 3);
+    store->SetInt("BossCounter", 1);
     Open();
     EXPECT_FLOAT_EQ(Fill(), 0.6f);
     EXPECT_EQ(Points(), "LLL..");
+    EXPECT_EQ(store->GetInt("BossCounter", -1), 3);
 }
 
-// With a cycle of 5 the stored counter runs 1, 2, 3, 0 and the points light in turn;
-// the fill stays as the scene opened with it.
-TEST_F(UiManagerTest, TransitionsRunTheBossCycle) {
+// Levels 0 to 3 lead to the boss at 4; the level after a boss starts a new cycle.
+TEST_F(UiManagerTest, TransitionsShowTheLevelsWonSinceTheLastBoss) {
     Open();
-    const std::pair<int, const char*> steps[] = {{1, "L...."}, {2, "LL..."}, {3, "LLL.."},
-                                                 {0, "LLLL."}, {1, "LLLL."}, {2, "LLLL."}};
-    for (auto [stored, points] : steps) {
+    const std::pair<int, const char*> steps[] = {{1, "L...."}, {2, "LL..."}, {4, "LLLL."}, {5, "....."},
+                                                 {5, "....."}, {9, "LLLL."}, {0, "....."}};
+    for (auto [index, points] : steps) {
+        store->SetInt("CurrentLevel", index);
         Transition();
-        EXPECT_EQ(store->GetInt("BossCounter", -1), stored);
-        EXPECT_EQ(ui->BossLevelDelay(), stored);
-        EXPECT_EQ(Points(), points) << stored;
+        EXPECT_EQ(Points(), points) << index;
+        EXPECT_EQ(store->GetInt("BossCounter", -1), index % 5);
+        EXPECT_FLOAT_EQ(Fill(), static_cast<float>(index % 5) / 5.f);
     }
-    EXPECT_FLOAT_EQ(Fill(), 0);
 }
 
-TEST_F(UiManagerTest, ACounterPastThePointsLightsTheLastOne) {
+TEST_F(UiManagerTest, BossPointsFollowTheCycle) {
+    const std::tuple<int, int, int> cases[] = {{0, 5, 0}, {4, 5, 4}, {5, 5, 0}, {19, 5, 4}, {7, 10, 7}, {-3, 5, 0}, {3, 0, 0}};
+    for (auto [index, count, points] : cases) EXPECT_EQ(UiManager::BossPoints(index, count), points) << index << "/" << count;
+}
+
+TEST_F(UiManagerTest, MorePointsThanTheBarHoldsLightThemAll) {
     cfg.bossLevelCount = 10;
-    store->SetInt("BossCounter", 5);
+    store->SetInt("CurrentLevel", 5);
     Open(3);
     EXPECT_EQ(Points(), "LLL");
-    ui->_barPoints[2]->sprite = ui->_barPointsColorDisable;
-    ui->EnableNextBossBar();
-    EXPECT_EQ(Points(), "LLL");
-}
-
-// A counter stored under a longer cycle than the configuration has now.
-TEST_F(UiManagerTest, ACounterBeyondTheCycleStartsItAgain) {
-    store->SetInt("BossCounter", 7);
-    Open();
-    Transition();
-    EXPECT_EQ(store->GetInt("BossCounter", -1), 0);
-    EXPECT_EQ(ui->BossLevelDelay(), 0);
 }
 
 TEST_F(UiManagerTest, ClosingAClosedScreenPlaysNothing) {

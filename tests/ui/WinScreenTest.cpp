@@ -65,7 +65,8 @@ TEST_F(WinScreenTest, AnEditedCoefficientIsShownAndPaid) {
     EXPECT_EQ(Row("HostageSaved"), "2 x25 50");
 }
 
-// The money rises from 0, the purse from what it held, the purse only after the rows;
+// The rows rise from 0, the level's total from what the hub showed in play (all but
+// the hostages, saved by the win), the purse from what it held, after the rows;
 // every text ends exactly where the screen put it, and the confetti and coins are gone
 // soon after, slow motion under the screen or not.
 TEST_F(WinScreenTest, CountsUpToTheFinalNumbersThenTheCelebrationIsGone) {
@@ -73,24 +74,26 @@ TEST_F(WinScreenTest, CountsUpToTheFinalNumbersThenTheCelebrationIsGone) {
     LevelStatistic statistic(cfg._winCoefficients);
     statistic.Kills = 50;
     statistic.HeadShots = 20;
-    statistic.CalculateLevelMoney();  // 100 + 200 = 300
+    statistic.HostageSaved = 5;
+    statistic.CalculateLevelMoney();  // 100 + 200 in play, + 100 for the hostages = 400
     Time().timeScale = 0.05f;
-    Screen().Open(statistic, 1300);
+    Screen().Open(statistic, 1400);
     auto pieces = [&] { return Screen().GetComponentsInChildren<FlyingPiece>(true).size(); };
     EXPECT_GT(pieces(), 0u) << "confetti on the win";
-    EXPECT_EQ(TextAt("WinScreen/TotalLevelMoney/Value"), "0");
+    EXPECT_EQ(TextAt("WinScreen/TotalLevelMoney/Value"), "300");
     EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1000");
+    EXPECT_EQ(Row("Kills"), "50 x2 0");
 
     StepSeconds(0.4f);
     const int levelPart = std::stoi(TextAt("WinScreen/TotalLevelMoney/Value"));
-    EXPECT_GT(levelPart, 0);
-    EXPECT_LT(levelPart, 300);
+    EXPECT_GT(levelPart, 300);
+    EXPECT_LT(levelPart, 400);
     EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1000") << "the purse waits for the rows";
 
     StepSeconds(0.7f);
     const int pursePart = std::stoi(TextAt("WinScreen/TotalGameMoney/Value"));
     EXPECT_GT(pursePart, 1000);
-    EXPECT_LT(pursePart, 1300);
+    EXPECT_LT(pursePart, 1400);
     bool coinFlies = false;
     for (FlyingPiece* piece : Screen().GetComponentsInChildren<FlyingPiece>(true))
         coinFlies = coinFlies || piece->gameObject().name == "Coin";
@@ -101,8 +104,8 @@ TEST_F(WinScreenTest, CountsUpToTheFinalNumbersThenTheCelebrationIsGone) {
     EXPECT_FALSE(countUp.Running());
     EXPECT_EQ(Row("Kills"), "50 x2 100");
     EXPECT_EQ(Row("HeadShots"), "20 x10 200");
-    EXPECT_EQ(TextAt("WinScreen/TotalLevelMoney/Value"), "300");
-    EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1300");
+    EXPECT_EQ(TextAt("WinScreen/TotalLevelMoney/Value"), "400");
+    EXPECT_EQ(TextAt("WinScreen/TotalGameMoney/Value"), "1400");
     EXPECT_EQ(pieces(), 0u) << "coins and confetti remove themselves";
 }
 

@@ -5,7 +5,10 @@
 
 #include "PropsScene.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "weapons/Debris.h"
 
 namespace sf {
 namespace {
@@ -119,6 +122,69 @@ TEST_F(DestructableTest, AChainBreaksEveryNeighbourInTheSameCallAndEachBlastsOnc
     EXPECT_FALSE(Broken(Prop("Far")));
     EXPECT_EQ(person.blows.size(), 3u);
     EXPECT_EQ(Statistic().ObjectsDestroyed, 3);
+}
+
+
+// Debris that stops in mid-air (a piece asleep before it landed, or one nothing holds)
+// lies on something or is gone within two seconds of stopping.
+TEST_F(DestructableTest, DebrisThatStopsLiesOnSomethingOrIsGoneWithinTwoSeconds) {
+    struct Case {
+        const char* name;
+        bool floor;    // a floor under the crate
+        bool gravity;  // false: a piece nothing pulls down, stopped where it is
+    } cases[] = {{"falls to the floor", true, true}, {"held by nothing", false, false}};
+    std::vector<Placed> props;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        props.push_back({kCrate, "Crate" + std::to_string(i), {8.f * i, 0, 0}});
+    OpenWith(props);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Destructable& prop = Prop("Crate" + std::to_string(i));
+        if (c.floor) {
+            GameObject* floor = engine.scene().CreateObject("Floor");
+            floor->transform().SetPosition(prop.transform().position() - Vec3(0, 1.2f, 0));
+            floor->transform().SetLocalScale({6, 0.2f, 6});
+            floor->AddComponent<BoxCollider>();
+        }
+        for (Ref<Rigidbody>& part : prop.destroyedParts) part->useGravity = c.gravity;
+        prop.Destruct();
+        engine.Step(6);
+        for (Ref<Rigidbody>& part : prop.destroyedParts) {
+            part->SetVelocity(Vec3(0));
+            part->Sleep();  // stopped in mid-air
+        }
+        StepSeconds(Debris::kSettleSeconds);
+        for (Ref<Rigidbody>& part : prop.destroyedParts) {
+            SCOPED_TRACE(part->gameObject().name);
+            auto* debris = part->GetComponent<Debris>();
+            ASSERT_NE(debris, nullptr);
+            if (c.floor) {
+                EXPECT_TRUE(part->gameObject().activeSelf()) << "it lies on the floor";
+                EXPECT_TRUE(debris->Supported());
+                EXPECT_LT(part->position().y, prop.transform().position().y - 0.5f) << "it fell";
+            } else {
+                EXPECT_FALSE(part->gameObject().activeSelf()) << "gone, not hanging in the air";
+            }
+        }
+    }
+}
+
+// A piece at the camera's eye is not drawn, so it never covers the view.
+TEST_F(DestructableTest, DebrisAtTheEyeIsNotDrawn) {
+    OpenWith({});
+    Camera* eye = Camera::main();
+    ASSERT_NE(eye, nullptr);
+    GameObject* piece = engine.scene().CreateObject("Board");
+    piece->transform().SetLocalScale(Vec3(0.2f));
+    auto* renderer = piece->AddComponent<MeshRenderer>();
+    piece->AddComponent<Debris>();
+    const std::pair<float, bool> cases[] = {{0.5f, false}, {Debris::kNearRange + 0.5f, true}};
+    for (auto [distance, drawn] : cases) {
+        piece->transform().SetPosition(eye->transform().position() + eye->transform().forward() * distance);
+        engine.Step();
+        EXPECT_EQ(renderer->enabled(), drawn) << distance;
+    }
 }
 
 }  // namespace

@@ -355,15 +355,15 @@ try {
   const paused = await state(page);
   check(paused.timeScale === 0, `the game is paused (time scale ${paused.timeScale})`);
   await shot(page, "06-paused.png");
-  await tapWidget(page, "Hub/PauseScreen/Resume");
+  await tapWidget(page, "Hub/PauseScreen/Column/Resume");
   await other.close();
   await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
 
   begin("vibration");
   // The pause screen's switch turns vibration on; the next kill or hit vibrates the phone.
   await tapWidget(page, "Hub/GamePanel/PauseButton");
-  await tapWidget(page, "Hub/PauseScreen/Vibration/Switch");
-  await tapWidget(page, "Hub/PauseScreen/Resume");
+  await tapWidget(page, "Hub/PauseScreen/Column/Vibration/Switch");
+  await tapWidget(page, "Hub/PauseScreen/Column/Resume");
   await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 5000);
   await shootUntil("a pulse the browser was asked to vibrate", (s) => s.pulses > 0);
   figures.vibrationCalls = await waitFor(page, "the browser's vibration call",

@@ -1,11 +1,12 @@
-#include "flow/SaveKeys.h"
+#include "core/SaveKeys.h"
 
 #include <climits>
+
+#include "core/GameConstants.h"
 
 namespace sf {
 
 namespace {
-constexpr int kLastWeapon = 3;
 constexpr int kFullHealth = 3;
 
 // Ammunition is a count: a weapon fires on when it reaches 0 (its magazine decides),
@@ -19,8 +20,8 @@ constexpr SaveKey kKeys[] = {
     {GamePrefsKeys::Player_Health, "Player_Health", 0, kFullHealth, KeyLifetime::Run, 0},
     {GamePrefsKeys::Player_Ammo, "Player_Ammo", 0, INT_MAX, KeyLifetime::Run, 0},
     {GamePrefsKeys::Player_Score, "Player_Score", 0, INT_MAX, KeyLifetime::Run, 0},
-    {GamePrefsKeys::Player_Weapon, "Player_Weapon", 0, kLastWeapon, KeyLifetime::Run, 0},
-    {GamePrefsKeys::Player_Weapon_unlocked, "Player_Weapon_unlocked", 0, kLastWeapon, KeyLifetime::Game, 0},
+    {GamePrefsKeys::Player_Weapon, "Player_Weapon", 0, Weapons::LastWeapon, KeyLifetime::Run, 0},
+    {GamePrefsKeys::Player_Weapon_unlocked, "Player_Weapon_unlocked", 0, Weapons::LastWeapon, KeyLifetime::Game, 0},
     {GamePrefsKeys::CurrentLevel, "CurrentLevel", 0, INT_MAX, KeyLifetime::Game, 0},
     {GamePrefsKeys::BossCounter, "BossCounter", 0, INT_MAX, KeyLifetime::Game, 0},
     {GamePrefsKeys::Level, "Level", 0, INT_MAX, KeyLifetime::Game, 0},

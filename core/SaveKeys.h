@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "flow/GamePrefsKeys.h"
+#include "core/GamePrefsKeys.h"
 
 namespace sf {
 

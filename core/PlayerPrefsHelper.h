@@ -9,8 +9,8 @@
 // edited by hand or left by an older build) reads as the nearest value in range and
 // is written back so, with one line in the log; a write outside it is stored clamped.
 // The store never keeps an impossible value.
-#include "flow/GamePrefsKeys.h"
-#include "flow/SaveKeys.h"
+#include "core/GamePrefsKeys.h"
+#include "core/SaveKeys.h"
 #include "platform/PrefsStore.h"
 
 namespace sf {

@@ -1,4 +1,4 @@
-#include "flow/PlayerPrefsHelper.h"
+#include "core/PlayerPrefsHelper.h"
 
 #include <algorithm>
 #include <climits>
