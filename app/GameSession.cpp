@@ -206,9 +206,15 @@ bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& 
         error = "no scene to start: " + AssetDatabase::DisplayPath(BuildList::kDefaultPath) + " lists none";
         return false;
     }
+    // A name the list lacks is the option's mistake, said with the name cut to size.
+    if (const BuildList* builds = Scenes().Builds(); builds && !options_.scene.empty() && !builds->FindByName(scene_)) {
+        error = "--scene " + CutForMessage(scene_) + ": not in " + AssetDatabase::DisplayPath(BuildList::kDefaultPath) +
+                " (" + builds->Summary() + ")";
+        return false;
+    }
     std::vector<std::string> errors;
     if (!Scenes().LoadSceneNow(scene_, &errors)) {
-        error = "cannot start scene \"" + scene_ + "\"";
+        error = "cannot start scene \"" + CutForMessage(scene_) + "\"";
         for (auto& e : errors) error += "\n" + e;
         return false;
     }

@@ -136,12 +136,20 @@ class Chain:
         except Exception as e:  # the save does not open
             return str(e)
         purse, index, wins = before["TotalGameMoney"], before["CurrentLevel"], 0
+        # The analytics level is the game scene's: each opening reads it and adds one,
+        # and every win in that scene stores the same number. A boss's portal opens a
+        # new game scene.
+        scenes_won, won_here = 0, False
         for a in attempts:
             if a["outcome"] == "won":
                 purse += a["money"]
                 index = (index + 1) % self.levels
                 wins += 1
-        level = before["Level"] + (1 if wins else 0)
+                if a.get("boss"):
+                    scenes_won, won_here = scenes_won + won_here, False
+                else:
+                    won_here = True
+        level = before["Level"] + scenes_won + won_here
         if after["TotalGameMoney"] < before["TotalGameMoney"]:
             return f"the purse dropped from {before['TotalGameMoney']} to {after['TotalGameMoney']}"
         if after["Player_Weapon_unlocked"] < before["Player_Weapon_unlocked"]:
@@ -153,7 +161,7 @@ class Chain:
             # a level's win pays and counts the analytics level, a boss's portal only
             # unlocks and advances.
             next_index = after["CurrentLevel"] == (index + 1) % self.levels
-            one_more = next_index and ((after["TotalGameMoney"] > purse and after["Level"] == before["Level"] + 1) or
+            one_more = next_index and ((after["TotalGameMoney"] > purse and after["Level"] in (level, level + 1)) or
                                        (after["TotalGameMoney"] == purse and after["Level"] == level))
             if not one_more:
                 return f"save {got} is not what the report paid and advanced ({expected}; before the run {before})"

@@ -83,6 +83,13 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
+// Some error names the file, the JSON path, and the rule or a fragment of the message.
+bool Names(const ContentErrors& errors, const std::string& file, const std::string& path, const std::string& says) {
+    for (auto& e : errors)
+        if (e.file == file && e.path == path && (e.rule == says || e.message.find(says) != std::string::npos)) return true;
+    return false;
+}
+
 class ValidateAndPlay : public ::testing::Test {
 protected:
     // A copy of the shipped content to break.
@@ -144,11 +151,7 @@ TEST_F(ValidateAndPlay, EachBrokenFileFailsBothNamingFilePathAndRule) {
         SCOPED_TRACE(c.file + " " + c.pointer + ": " + c.says);
         Break(c);
         ContentErrors errors = Validate();
-        bool named = false;
-        for (auto& e : errors)
-            named = named || (e.file == c.shown && e.path == c.path &&
-                              (e.rule == c.says || e.message.find(c.says) != std::string::npos));
-        EXPECT_TRUE(named) << "got:\n" << ToLines(errors);
+        EXPECT_TRUE(Names(errors, c.shown, c.path, c.says)) << "got:\n" << ToLines(errors);
         EXPECT_FALSE(Play(60).started) << "the game started with content the validator refuses";
         fs::copy_file(shipped / c.file, dir / c.file, fs::copy_options::overwrite_existing);
     }
@@ -196,11 +199,7 @@ TEST_P(RefusedAtStart, ByTheValidatorAndByTheGame) {
     }
     test::WriteBytes(file, doc.dump(1));
     ContentErrors errors = Validate();
-    bool named = false;
-    for (auto& e : errors)
-        named = named || (e.file == c.shown && e.path == c.path &&
-                          (e.rule == c.says || e.message.find(c.says) != std::string::npos));
-    EXPECT_TRUE(named) << "got:\n" << ToLines(errors);
+    EXPECT_TRUE(Names(errors, c.shown, c.path, c.says)) << "got:\n" << ToLines(errors);
 
     app::Options o;
     std::string error;

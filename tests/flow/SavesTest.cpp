@@ -22,6 +22,13 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, int>>;
 
+// The value of `key` among `entries`; -1 when absent.
+int ValueIn(const Entries& entries, const std::string& key) {
+    for (auto& [k, v] : entries)
+        if (k == key) return v;
+    return -1;
+}
+
 class SavesTest : public test::GameScene {
 protected:
     // The game's store becomes a file, so a killed child's writes can be read back.
@@ -120,15 +127,10 @@ TEST_F(SavesTest, ABeatenBossIsStoredWholeAtThePortal) {
     EXPECT_EQ(gm->UnlockedWeaponNum, 1);
     EXPECT_EQ(Reopened(), before) << "a kill now must leave the save as before the boss";
     gm->GoToMenu();
-    Entries after = Reopened();
-    auto value = [&](const char* key) {
-        for (auto& [k, v] : after)
-            if (k == key) return v;
-        return -1;
-    };
-    EXPECT_EQ(value("Player_Weapon_unlocked"), 1);
-    EXPECT_EQ(value("Player_Weapon"), 1);
-    EXPECT_EQ(value("CurrentLevel"), 1);
+    const Entries after = Reopened();
+    EXPECT_EQ(ValueIn(after, "Player_Weapon_unlocked"), 1);
+    EXPECT_EQ(ValueIn(after, "Player_Weapon"), 1);
+    EXPECT_EQ(ValueIn(after, "CurrentLevel"), 1);
 }
 
 TEST_F(SavesTest, AWinIsStoredWholeWhenItEnds) {
@@ -137,16 +139,11 @@ TEST_F(SavesTest, AWinIsStoredWholeWhenItEnds) {
     Open();
     SetLevelCounters();
     gm->WinLevel();
-    Entries after = Reopened();
-    auto value = [&](const char* key) {
-        for (auto& [k, v] : after)
-            if (k == key) return v;
-        return -1;
-    };
-    EXPECT_EQ(value("TotalGameMoney"), 8 + 36);
-    EXPECT_EQ(value("CurrentLevel"), 1);
-    EXPECT_EQ(value("Level"), 1);
-    EXPECT_EQ(value("Player_Health"), 3);
+    const Entries after = Reopened();
+    EXPECT_EQ(ValueIn(after, "TotalGameMoney"), 8 + 36);
+    EXPECT_EQ(ValueIn(after, "CurrentLevel"), 1);
+    EXPECT_EQ(ValueIn(after, "Level"), 1);
+    EXPECT_EQ(ValueIn(after, "Player_Health"), 3);
 }
 
 TEST_F(SavesTest, ThePurseStopsAtTheIntegersEnd) {

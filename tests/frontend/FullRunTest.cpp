@@ -62,11 +62,11 @@ TEST_F(FullRun, FromConsentThroughLevelOneAndTheWeaponMenuBackIntoTheGame) {
     ASSERT_TRUE(StepUntil([&] { return Shown("Hub/WinScreen"); }, 3 * 120 * 60)) << "the bot wins level 1";
     EXPECT_GT(prefs().GetInt("TotalGameMoney", 0), 0);
 
-    // A beaten boss leaves the unlock count set and its portal calls GoToMenu, in a
+    // A beaten boss leaves the unlock count set and its portal stores it (GoToMenu), in a
     // level of its own: wait for the next level, since an ended level takes no more ends.
     LevelController* won = gm->LevelsManager()->BuiltLevel();
     ASSERT_TRUE(StepUntil([&] { return gm->LevelsManager()->BuiltLevel() != won; }, 20 * 60)) << "the next level is built";
-    prefs().SetInt("Player_Weapon_unlocked", 3);
+    gm->UnlockedWeaponNum = 3;  // as the last boss's finale leaves it; the portal stores it
     gm->GoToMenu();
     engine().Step();
     ASSERT_EQ(Active(), "WeaponSelector");

@@ -168,6 +168,34 @@ TEST_F(PrefsStoreFile, EveryReturnedWriteSurvivesSigkill) {
     EXPECT_EQ(Log::Count("damaged"), 0);
 }
 
+// Runs `body` in a child process (for what the parent must not take on: another user,
+// a limit on file sizes) and gives back what it returned; "exit N" when the child did
+// not finish.
+std::string InChild(const std::function<std::string()>& body) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Log::SetEcho(false);
+        std::string said = body();
+        if (write(pipeEnds[1], said.data(), said.size()) != ssize_t(said.size())) _exit(2);
+        _exit(0);
+    }
+    ChildGuard guard{child};
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return "lost the child";
+    guard.pid = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(status);
+    return said;
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::string& file)> damage;
@@ -291,34 +319,16 @@ TEST_F(PrefsStoreFile, AFullDiskKeepsTheIntactSaveAndSaysItCannotSave) {
         store->SetInt("TotalGameMoney", 8);
         store->SetInt("CurrentLevel", 4);
     }
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
+    const std::string said = InChild([&] {
         // No file may grow by a byte: what a full disk does to every write.
         signal(SIGXFSZ, SIG_IGN);
         rlimit none{0, 0};
-        if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(2);
-        Log::SetEcho(false);
+        if (setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("no limit");
         auto store = PrefsStore::Open(path);
-        std::string said = std::to_string(store->InMemory()) + " " + std::to_string(store->GetInt("TotalGameMoney", -1)) +
-                           " " + std::to_string(store->GetInt("CurrentLevel", -1)) + " " +
-                           std::to_string(Log::Count("this run cannot be saved")) + " " + std::to_string(Log::Lines().size());
-        if (write(pipeEnds[1], said.data(), said.size()) != ssize_t(said.size())) _exit(2);
-        _exit(0);
-    }
-    ChildGuard guard{child};
-    close(pipeEnds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    guard.pid = 0;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return std::to_string(store->InMemory()) + " " + std::to_string(store->GetInt("TotalGameMoney", -1)) + " " +
+               std::to_string(store->GetInt("CurrentLevel", -1)) + " " +
+               std::to_string(Log::Count("this run cannot be saved")) + " " + std::to_string(Log::Lines().size());
+    });
     EXPECT_EQ(said, "1 8 4 1 1") << "in memory, purse, level, the line that says so, lines in all";
     EXPECT_EQ(PrefsStore::Open(path)->GetInt("TotalGameMoney"), 8) << "the file is left as it was";
 }
@@ -416,31 +426,13 @@ TEST_F(PrefsStoreFile, AFolderThatCannotBeWrittenIsNamed) {
     fs::permissions(file, fs::perms::all);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
-        Log::SetEcho(false);
+    const std::string said = InChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0) return std::string("no other user");
         std::string error;
         auto store = PrefsStore::OpenNamed(file, error);
-        std::string said = store ? "opened" : error;
-        if (write(pipeEnds[1], said.data(), said.size()) != ssize_t(said.size())) _exit(2);
-        _exit(0);
-    }
-    ChildGuard guard{child};
-    close(pipeEnds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, size_t(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    guard.pid = 0;
+        return store ? std::string("opened") : error;
+    });
     fs::permissions(readOnly, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(said, "its folder " + readOnly.string() + " cannot be written (Permission denied)");
 }
 
