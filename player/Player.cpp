@@ -7,6 +7,7 @@
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/CameraClearance.h"
 #include "player/PlayerAnimIds.h"
 #include "player/WeaponHolder.h"
 
@@ -25,6 +26,7 @@ constexpr float kArmsEase = 4;
 constexpr float kBodyEase = 9;
 constexpr float kLookFloor = 1, kLookHigh = 2, kLookRaise = 1.5f;
 constexpr float kNearestLook = 1.8f;
+constexpr float kPullBackStep = 0.05f, kMaxPullBack = 0.3f;
 }  // namespace
 
 const Player::AnimIds& Player::Ids() {
@@ -88,6 +90,8 @@ void Player::Start() {
     mainCamera = Camera::main();
     Time().timeScale = 1;
     camTr = &mainCamera->transform();
+    eyeOffset = transform().InverseTransformPoint(camTr->position());
+    cameraRest = camTr->localPosition();
     curLookTargetGo = runTarget;
     rigidBodies.clear();
     // The held weapon's body is the weapon's own: it leaves with a throw and goes with
@@ -130,6 +134,21 @@ void Player::Update() {
     if (!curLookTargetGo) curLookTargetGo = runTarget;
     if (!curLookTargetGo) return;
     TurnTowards(LookPoint(), dt);
+}
+
+// After the body's animation has posed the camera: loose things (a weapon flung by a
+// kill, a ragdoll's limb) that come up against the character would fill the lens, so
+// the view steps back along its axis until it is clear, by at most kMaxPullBack.
+void Player::LateUpdate() {
+    KeepViewClear();
+}
+
+void Player::KeepViewClear() {
+    if (!camTr) return;
+    camTr->SetLocalPosition(cameraRest);
+    const CameraState view = mainCamera->State();
+    const float back = CameraClearance::PullBack(EyePoint(), view, &transform(), kPullBackStep, kMaxPullBack);
+    if (back > 0) camTr->SetPosition(view.position + (view.rotation * -math::Forward) * back);
 }
 
 // The straight run follows the world z axis at x = 0 and height 0: whatever else

@@ -93,10 +93,13 @@ public:
     GameObject* LookTarget() const { return curLookTargetGo.get(); }
     GameObject* RunTarget() const { return runTarget.get(); }
     Vec3 ShootDir() const { return shootDir; }
+    // Where the body carries the camera when no animation moves it: the character's eye.
+    Vec3 EyePoint() const { return transform().TransformPoint(eyeOffset); }
 
     void Inject(Container& container) override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     bool InvokeOperation(std::string_view op) override;
 
@@ -111,6 +114,7 @@ private:
     Vec3 LookPoint() const;
     void TurnTowards(Vec3 lookPoint, float dt);
     void SetBlur(bool on);
+    void KeepViewClear();
     sf::GameManager& Manager() const;
     // PlayerAim.cpp
     void Scan();
@@ -150,6 +154,8 @@ private:
     Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
     Ref<GameObject> curLookTargetGo;          // what the body turns towards
     Ref<Transform> camTr;                     // origin of every scan and aim ray
+    Vec3 eyeOffset{0, 1.6f, 0};               // the camera's place in the character at rest
+    Vec3 cameraRest{0, 1.6f, 0.05f};          // the camera's own local place, before any pull-back
     bool rescan = true;
     bool dead = false;
     bool in_animation = false;  // a scripted move: no scan, no taps
