@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include <algorithm>
+
 #include "flow/GameManager.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
@@ -63,6 +65,7 @@ void Player::ResetRun() {
     curLookTargetGo = runTarget;
     in_animation = false;
     PrepareArena();
+    doors.Collect(ThrownWeaponsParent());
     ArmForRun();
     StartRoutine(RunPrepare());
 }
@@ -126,6 +129,7 @@ Routine Player::RunPrepare() {
 void Player::Update() {
     if (!curLookTargetGo || speed == 0 || dead) return;
     const float dt = Time().deltaTime;
+    KickDoorsAhead(dt);
     Move(dt);
     if (!in_animation) {
         if (rescan) Scan();
@@ -156,7 +160,11 @@ void Player::KeepViewClear() {
 void Player::Move(float dt) {
     Transform& t = transform();
     if (!circleRun) {
-        t.SetPosition({0, 0, t.position().z + speed * dt});
+        float z = t.position().z + speed * dt;
+        // The eye never gets nearer to a door than its clearance before the leaves are open.
+        const float eyeAhead = camTr->position().z - t.position().z;
+        if (speed > 0) z = std::min(z, doors.EyeLimit(camTr->position().z) - eyeAhead);
+        t.SetPosition({0, 0, z});
     } else if (bossGo) {
         mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, fovTarget, kFovEase * dt);
         t.RotateAround(kArenaCentre, math::Up, speed * dt * kCircleDegreesPerUnit);

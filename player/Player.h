@@ -24,6 +24,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/DoorsAhead.h"
 #include "player/WeaponHolder.h"
 #include "weapons/PoseSetSrl.h"
 
@@ -120,6 +121,7 @@ private:
     void Scan();
     void CheckTap();
     bool TapOverInterface() const;
+    Vec3 AimPoint(Vec3 point, Vec3 aimDir) const;
     Routine SloMo();
     // PlayerMoves.cpp
     Routine Jump();
@@ -128,6 +130,8 @@ private:
     Routine PickUpItem(Ref<GameObject> item);
     Routine Throw(Vec3 toPoint);
     Routine FinalAnimation(Ref<GameObject> ammoBox);
+    void KickDoorsAhead(float dt);
+    void KickDoor(GameObject& volume);
     void ReachEndPoint(Collider& volume);
     void ReachAmmoBox(GameObject& ammoBox);
     Transform* ThrownWeaponsParent() const;
@@ -173,6 +177,7 @@ private:
     RoutineHandle _sloMoRoutine;
     Ref<Camera> mainCamera;
     std::vector<Collider*> scanCandidates;  // the scan's query results, kept to reuse
+    DoorsAhead doors;                        // the level's doors, kicked open in time
 };
 
 }  // namespace sf

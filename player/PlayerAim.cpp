@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "player/Player.h"
 #include "player/WeaponHolder.h"
+#include "weapons/BaseWeapon.h"
 #include "weapons/HitTarget.h"
 
 namespace sf {
@@ -23,6 +24,7 @@ constexpr float kScanNearest = 1;
 constexpr float kRayLength = 100;
 constexpr float kTapDepth = 1000;
 constexpr float kPunchReach = 1.5f;
+constexpr float kAheadOfMuzzle = 0.05f;
 constexpr float kWarningTime = 0.67f;
 constexpr float kSlowDelay = 0.22f;
 constexpr float kSlowScale = 0.15f;
@@ -93,13 +95,23 @@ void Player::CheckTap() {
         if (curLookTargetGo->CompareTag("HitBox")) StartRoutine(HandHit(curLookTargetGo));
         return;
     }
-    const Vec3 aimPoint = hitSomething ? hit.point : shootDir;
+    const Vec3 aimPoint = AimPoint(hitSomething ? hit.point : shootDir, aimDir);
     arms->SetRotation(math::LookRotation(aimDir));
     if (_weaponHolder->CanShoot()) {
         _weaponHolder->Shoot(aimPoint);
         return;
     }
     if (_weaponHolder->transform().childCount() > 0) StartRoutine(Throw(aimPoint));
+}
+
+// A surface nearer to the lens than the muzzle (a wall met face-first) would send the
+// bullet back through the character: the shot then goes along the tap's ray.
+Vec3 Player::AimPoint(Vec3 point, Vec3 aimDir) const {
+    const BaseWeapon* weapon = _weaponHolder->Weapon();
+    if (!weapon) return point;
+    const Vec3 muzzle = weapon->MuzzlePoint();
+    if (glm::dot(point - muzzle, aimDir) > kAheadOfMuzzle) return point;
+    return muzzle + aimDir * kTapDepth;
 }
 
 // The mouse stands in for a finger on the desktop: a click on a button is as much a
