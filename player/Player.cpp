@@ -145,6 +145,7 @@ void Player::Update() {
 // the view steps back along its axis until it is clear, by at most kMaxPullBack.
 void Player::LateUpdate() {
     KeepViewClear();
+    RememberShownView();
 }
 
 void Player::KeepViewClear() {
@@ -153,6 +154,23 @@ void Player::KeepViewClear() {
     const CameraState view = mainCamera->State();
     const float back = CameraClearance::PullBack(EyePoint(), view, &transform(), kPullBackStep, kMaxPullBack);
     if (back > 0) camTr->SetPosition(view.position + (view.rotation * -math::Forward) * back);
+}
+
+void Player::RememberShownView() {
+    if (!mainCamera) return;
+    const unsigned long long frame = Time().frameCount;
+    shownViews[frame % kShownViews] = {frame, mainCamera->State()};
+}
+
+CameraState Player::ViewShownAt(unsigned long long frame) const {
+    const ShownView* oldest = nullptr;
+    for (const ShownView& v : shownViews) {
+        if (v.frame == 0) continue;
+        if (v.frame == frame) return v.view;
+        if (!oldest || v.frame < oldest->frame) oldest = &v;
+    }
+    if (oldest && oldest->frame > frame) return oldest->view;
+    return mainCamera->State();
 }
 
 // The straight run follows the world z axis at x = 0 and height 0: whatever else

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Template.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -54,6 +56,7 @@ public:
         v("dropWeaponEffect", dropWeaponEffect);
         v("portalEffect", portalEffect);
         v("fovTarget", fovTarget);
+        v("tapMark", tapMark);
     }
 
     // --- The run, driven by the game controller.
@@ -116,12 +119,16 @@ private:
     void TurnTowards(Vec3 lookPoint, float dt);
     void SetBlur(bool on);
     void KeepViewClear();
+    void RememberShownView();
     sf::GameManager& Manager() const;
     // PlayerAim.cpp
     void Scan();
     void CheckTap();
     bool TapOverInterface() const;
+    // The view of frame `frame` as it was drawn (the oldest kept if it is older).
+    CameraState ViewShownAt(unsigned long long frame) const;
     Vec3 AimPoint(Vec3 point, Vec3 aimDir) const;
+    void MarkTap(const CameraState& shown, Vec3 aimDir, const RaycastHit* hit);
     Routine SloMo();
     // PlayerMoves.cpp
     Routine Jump();
@@ -153,6 +160,7 @@ private:
     Ref<PostProcessVolume> postProcVolume;  // its depth of field is the slow-motion blur
     Ref<GameObject> dropWeaponEffect;
     Ref<GameObject> portalEffect;
+    Asset<Template> tapMark;  // left where each tap landed
     std::vector<Ref<Rigidbody>> rigidBodies;  // the root's own first, then the ragdoll's
     PoseSetSrl standingPose{"Standing"};       // the ragdoll's limbs as the character starts
     Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
@@ -160,6 +168,14 @@ private:
     Ref<Transform> camTr;                     // origin of every scan and aim ray
     Vec3 eyeOffset{0, 1.6f, 0};               // the camera's place in the character at rest
     Vec3 cameraRest{0, 1.6f, 0.05f};          // the camera's own local place, before any pull-back
+    // The views of the last frames drawn, by frame number: a tap aims through the one
+    // that was on the screen when it arrived.
+    struct ShownView {
+        unsigned long long frame = 0;
+        CameraState view;
+    };
+    static constexpr size_t kShownViews = 8;
+    ShownView shownViews[kShownViews];
     bool rescan = true;
     bool dead = false;
     bool in_animation = false;  // a scripted move: no scan, no taps

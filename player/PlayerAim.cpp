@@ -1,4 +1,6 @@
 // The player's target scan, slow motion and tap handling.
+#include <algorithm>
+
 #include "persons/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/graphics/Camera.h"
@@ -25,6 +27,13 @@ constexpr float kRayLength = 100;
 constexpr float kTapDepth = 1000;
 constexpr float kPunchReach = 1.5f;
 constexpr float kAheadOfMuzzle = 0.05f;
+// The tap's mark: about 25 pixels across on a phone's screen, a little in front of
+// the surface it marks, at least this far from the lens, and this deep for a tap that
+// met nothing.
+constexpr float kMarkSize = 0.03f;
+constexpr float kMarkLift = 0.03f;
+constexpr float kMarkNearest = 0.3f;
+constexpr float kMissMarkDepth = 40;
 constexpr float kWarningTime = 0.67f;
 constexpr float kSlowDelay = 0.22f;
 constexpr float kSlowScale = 0.15f;
@@ -80,14 +89,19 @@ Routine Player::SloMo() {
 void Player::CheckTap() {
     if (TapOverInterface()) return;
     const Vec3 pointer = GetInput().mousePosition();
-    shootDir = mainCamera->ScreenToWorldPoint({pointer.x, pointer.y, kTapDepth});
+    // The finger went down on a picture already drawn, maybe a few frames before this
+    // one (a second tap waits behind the first), and the view may have swung since
+    // (the turn to a target just picked is quick): the tap aims through that picture.
+    const CameraState shown = ViewShownAt(GetInput().pressShownFrame());
+    shootDir = camera::ScreenToWorld(shown, {pointer.x, pointer.y, kTapDepth});
     // The ray goes from the camera through the pixel under the finger. Taking the
     // world point itself as the direction is off by the camera's own position
     // (several units deep into a level), enough to miss a head.
-    const Vec3 eye = camTr->position();
-    const Vec3 aimDir = mainCamera->ScreenPointToRay(pointer).direction;
+    const Vec3 eye = shown.position;
+    const Vec3 aimDir = camera::ScreenPointToRay(shown, {pointer.x, pointer.y}).direction;
     RaycastHit hit;
     const bool hitSomething = Physics().Raycast(eye, aimDir, hit, kRayLength);
+    MarkTap(shown, aimDir, hitSomething ? &hit : nullptr);
     const bool emptyHands = _weaponHolder->transform().childCount() == 0;
     if (emptyHands && hitSomething && hit.collider->CompareTag("InteractiveWeapon"))
         StartRoutine(PickUpItem(&hit.collider->gameObject()));
@@ -102,6 +116,16 @@ void Player::CheckTap() {
         return;
     }
     if (_weaponHolder->transform().childCount() > 0) StartRoutine(Throw(aimPoint));
+}
+
+// On the surface the tap's ray met, just in front of it, or far along the ray when it
+// met nothing; scaled with its distance so that it shows the same size everywhere.
+void Player::MarkTap(const CameraState& shown, Vec3 aimDir, const RaycastHit* hit) {
+    if (!tapMark) return;
+    const float distance = hit ? std::max(hit->distance - kMarkLift, kMarkNearest) : kMissMarkDepth;
+    const Vec3 at = shown.position + aimDir * distance;
+    GameObject* mark = Instantiate(*tapMark, at, math::LookRotation(aimDir), ThrownWeaponsParent());
+    mark->transform().SetLocalScale(Vec3(distance * kMarkSize));
 }
 
 // A surface nearer to the lens than the muzzle (a wall met face-first) would send the
