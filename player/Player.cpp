@@ -66,6 +66,7 @@ void Player::ResetRun() {
     in_animation = false;
     PrepareArena();
     doors.Collect(ThrownWeaponsParent());
+    pickUps.Collect(ThrownWeaponsParent());
     ArmForRun();
     StartRoutine(RunPrepare());
 }

@@ -27,6 +27,7 @@
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DoorsAhead.h"
+#include "player/PickUpsInReach.h"
 #include "player/WeaponHolder.h"
 #include "weapons/PoseSetSrl.h"
 
@@ -97,6 +98,8 @@ public:
     GameObject* LookTarget() const { return curLookTargetGo.get(); }
     GameObject* RunTarget() const { return runTarget.get(); }
     Vec3 ShootDir() const { return shootDir; }
+    // Hands empty and a weapon lying on the picture for a tap to take.
+    bool PickUpInReach() const;
     // Where the body carries the camera when no animation moves it: the character's eye.
     Vec3 EyePoint() const { return transform().TransformPoint(eyeOffset); }
 
@@ -129,6 +132,7 @@ private:
     CameraState ViewShownAt(unsigned long long frame) const;
     Vec3 AimPoint(Vec3 point, Vec3 aimDir) const;
     void MarkTap(const CameraState& shown, Vec3 aimDir, const RaycastHit* hit);
+    GameObject* PickUpTapped(const RaycastHit* hit, const CameraState& shown, Vec2 pointer) const;
     Routine SloMo();
     // PlayerMoves.cpp
     Routine Jump();
@@ -194,6 +198,7 @@ private:
     Ref<Camera> mainCamera;
     std::vector<Collider*> scanCandidates;  // the scan's query results, kept to reuse
     DoorsAhead doors;                        // the level's doors, kicked open in time
+    PickUpsInReach pickUps;                  // the weapons lying in the level
 };
 
 }  // namespace sf

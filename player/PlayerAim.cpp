@@ -103,8 +103,9 @@ void Player::CheckTap() {
     const bool hitSomething = Physics().Raycast(eye, aimDir, hit, kRayLength);
     MarkTap(shown, aimDir, hitSomething ? &hit : nullptr);
     const bool emptyHands = _weaponHolder->transform().childCount() == 0;
-    if (emptyHands && hitSomething && hit.collider->CompareTag("InteractiveWeapon"))
-        StartRoutine(PickUpItem(&hit.collider->gameObject()));
+    if (emptyHands)
+        if (GameObject* item = PickUpTapped(hitSomething ? &hit : nullptr, shown, {pointer.x, pointer.y}))
+            StartRoutine(PickUpItem(item));
     if (curLookTargetGo && math::Distance(eye, curLookTargetGo->transform().position()) < kPunchReach) {
         if (curLookTargetGo->CompareTag("HitBox")) StartRoutine(HandHit(curLookTargetGo));
         return;
@@ -126,6 +127,17 @@ void Player::MarkTap(const CameraState& shown, Vec3 aimDir, const RaycastHit* hi
     const Vec3 at = shown.position + aimDir * distance;
     GameObject* mark = Instantiate(*tapMark, at, math::LookRotation(aimDir), ThrownWeaponsParent());
     mark->transform().SetLocalScale(Vec3(distance * kMarkSize));
+}
+
+// The weapon the tap's ray met, or else one lying near enough to the finger.
+GameObject* Player::PickUpTapped(const RaycastHit* hit, const CameraState& shown, Vec2 pointer) const {
+    if (hit && hit->collider->CompareTag("InteractiveWeapon")) return &hit->collider->gameObject();
+    return pickUps.Under(shown, pointer, kRayLength);
+}
+
+bool Player::PickUpInReach() const {
+    if (!mainCamera || _weaponHolder->transform().childCount() > 0) return false;
+    return pickUps.AnyInReach(mainCamera->State(), kRayLength);
 }
 
 // A surface nearer to the lens than the muzzle (a wall met face-first) would send the
