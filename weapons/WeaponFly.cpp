@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "persons/BasePerson.h"
 #include "weapons/HitTarget.h"
 #include "weapons/SweptRay.h"
 
@@ -24,6 +25,9 @@ void WeaponFly::WeaponThrow(Vec3 toPoint) {
     lookFrom = transform().position();
     flightTime = 0;
     weaponBody->isKinematic = false;
+    // It flies straight to where the finger was: falling on the way, a throw at an
+    // enemy a few steps off went under it into the floor. It drops once it strikes.
+    weaponBody->useGravity = false;
     weaponBody->interpolation = RigidbodyInterpolation::Interpolate;
     weaponBody->AddForce(math::Normalized(flyDir) * speed, ForceMode::Impulse);
     weaponBody->AddTorque(kSpin, ForceMode::Impulse);
@@ -51,9 +55,9 @@ void WeaponFly::CheckContact() {
     if (!SweptRay::Cast(from, lookFrom, flyDir, kLookAhead, hit)) return;
     impact = true;
     weaponCollider->SetEnabled(true);
-    if (hit.collider->CompareTag("HitBox")) {
-        hit.collider->gameObject().RequireComponent<HitTarget>().BulletImpact(hit.collider->attachedRigidbody(),
-                                                                             transform().forward());
+    weaponBody->useGravity = true;
+    if (HitTarget* box = StruckBox(*hit.collider, hit.point)) {
+        box->BulletImpact(box->GetComponent<Rigidbody>(), transform().forward());
         audioS->clip = bodyHitSound;
         Log::Write("WeaponHolder hit enemy");
     } else {
@@ -61,6 +65,21 @@ void WeaponFly::CheckContact() {
         Log::Write("WeaponHolder hit something");
     }
     audioS->Play();
+}
+
+// A hit box, or the armour a person wears (a helmet, a vest, a shield stops a bullet
+// but not a weapon thrown at its wearer): then the wearer's box nearest the contact.
+HitTarget* WeaponFly::StruckBox(Collider& collider, Vec3 at) {
+    if (collider.CompareTag("HitBox")) return &collider.gameObject().RequireComponent<HitTarget>();
+    BasePerson* wearer = collider.gameObject().GetComponentInParent<BasePerson>();
+    if (!wearer) return nullptr;
+    HitTarget* nearest = nullptr;
+    for (HitTarget* box : wearer->gameObject().GetComponentsInChildren<HitTarget>()) {
+        if (box->controlScr.get() != wearer) continue;
+        if (!nearest || math::Distance(box->transform().position(), at) < math::Distance(nearest->transform().position(), at))
+            nearest = box;
+    }
+    return nearest;
 }
 
 }  // namespace sf
