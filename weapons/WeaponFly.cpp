@@ -14,20 +14,23 @@ namespace sf {
 SF_REGISTER_COMPONENT(WeaponFly)
 
 namespace {
-constexpr float kAimLift = 0.1f;
 constexpr Vec3 kSpin{100, 1, 1};
 constexpr float kLookAhead = 0.5f;
+constexpr float kPastAim = 0.5f;  // the straight flight goes this far past the aimed point
 }  // namespace
 
 void WeaponFly::WeaponThrow(Vec3 toPoint) {
-    flyDir = toPoint + math::Up * kAimLift - transform().position();
+    // Straight at the point: the lift a falling throw needed would now carry it over a head.
+    flyDir = toPoint - transform().position();
     impact = false;
     lookFrom = transform().position();
     flightTime = 0;
     weaponBody->isKinematic = false;
     // It flies straight to where the finger was: falling on the way, a throw at an
-    // enemy a few steps off went under it into the floor. It drops once it strikes.
+    // enemy a few steps off went under it into the floor. It drops once it strikes, or
+    // once past that point, so a miss does not sail on into a hostage further off.
     weaponBody->useGravity = false;
+    throwFrom = transform().position();
     weaponBody->interpolation = RigidbodyInterpolation::Interpolate;
     weaponBody->AddForce(math::Normalized(flyDir) * speed, ForceMode::Impulse);
     weaponBody->AddTorque(kSpin, ForceMode::Impulse);
@@ -42,6 +45,8 @@ void WeaponFly::Update() {
 void WeaponFly::Fly() {
     CheckContact();
     if (impact) return;
+    if (!weaponBody->useGravity && math::Distance(transform().position(), throwFrom) > glm::length(flyDir) + kPastAim)
+        weaponBody->useGravity = true;
     flightTime += Time().deltaTime;
     if (flightTime >= lifeTime) Destroy(&gameObject());
 }

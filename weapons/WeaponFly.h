@@ -58,6 +58,7 @@ private:
     bool impact = true;  // not in flight: held, or landed
     Vec3 flyDir{0, 0, 0};
     Vec3 lookFrom{0, 0, 0};  // where the weapon was at the last look
+    Vec3 throwFrom{0, 0, 0}; // where it left the hand
     float flightTime = 0;
 };
 
