@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "app/AutoplayReport.h"
@@ -29,6 +28,7 @@
 #include "platform/SceneManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
+#include "player/CameraClearance.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 #include "ui/UiManager.h"
@@ -340,6 +340,13 @@ private:
             current_.money = st->TotalLevelMoney();
         }
         current_.health = gm.healthNum;
+        current_.cameraBlockedFrames += CameraBlocked(gm);
+    }
+
+    static bool CameraBlocked(GameManager& gm) {
+        sf::Player* player = gm.Player();
+        Camera* cam = Camera::main();
+        return player && cam && CameraClearance::Blocked(player->EyePoint(), cam->RenderState(), &player->transform());
     }
 
     void Finish() {

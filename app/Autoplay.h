@@ -12,7 +12,7 @@
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
 // "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds", "boss",
-// "residentKb", "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
+// "cameraBlockedFrames", "residentKb", "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
 // written again after every attempt, so a run that is stopped half-way leaves the report
 // of what it finished (past 1000 attempts, at most every two seconds: each writing costs
 // the whole list).
@@ -65,6 +65,8 @@ struct AttemptRecord {
     int hitsTaken = 0;        // hits on the player during the attempt
     double gameSeconds = 0;   // game time from the level's build to its end
     bool boss = false;        // the level had a boss; won means the portal was reached
+    // Frames whose picture looked into solid geometry (player/CameraClearance.h has the rule).
+    int cameraBlockedFrames = 0;
     long residentKb = 0;      // the process's resident memory when the attempt ended
     size_t objects = 0;       // objects in the scene then, for soaks: nothing may pile up
 };
