@@ -37,6 +37,8 @@ inline constexpr const char* Weapon = "Weapon";                // a person's wea
 inline constexpr const char* InteractiveWeapon = "InteractiveWeapon";  // a weapon lying in the level
 inline constexpr const char* JumpTrigger = "JumpTrigger";
 inline constexpr const char* Portal = "Portal";
+inline constexpr const char* GameController = "GameController";  // the object with the GameManager
+inline constexpr const char* AudioTrack = "AudioTrack";          // the music player kept across scenes
 }  // namespace Tags
 
 }  // namespace sf

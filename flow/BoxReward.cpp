@@ -1,17 +1,14 @@
 #include "flow/BoxReward.h"
 
+#include "core/GameConstants.h"
 #include "platform/Engine.h"
 
 namespace sf {
 
 SF_REGISTER_COMPONENT(BoxReward)
 
-namespace {
-constexpr const char* kGameControllerTag = "GameController";
-}
-
 void BoxReward::Start() {
-    GameObject* controller = FindWithTag(kGameControllerTag);
+    GameObject* controller = FindWithTag(Tags::GameController);
     if (!controller) throw MissingReferenceError("no active object tagged \"GameController\" for the reward box");
     gameManager = &controller->RequireComponent<GameManager>();
 }

@@ -1,17 +1,14 @@
 #include "flow/DontDestroy.h"
 
+#include "core/GameConstants.h"
 #include "platform/Engine.h"
 
 namespace sf {
 
 SF_REGISTER_COMPONENT(DontDestroy)
 
-namespace {
-constexpr const char* kAudioTrackTag = "AudioTrack";
-}
-
 void DontDestroy::Start() {
-    if (FindGameObjectsWithTag(kAudioTrackTag).size() > 1) Destroy(&gameObject());
+    if (FindGameObjectsWithTag(Tags::AudioTrack).size() > 1) Destroy(&gameObject());
     DontDestroyOnLoad(&gameObject());
 }
 

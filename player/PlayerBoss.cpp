@@ -1,8 +1,6 @@
 // The boss arena: the wait at its entrance, the circle run around its centre (in the
 // per-frame step), and the finale after the boss is destroyed: the weapon is
 // dropped, the next one unlocked and shown, and a portal leads out.
-#include <algorithm>
-
 #include "core/GameConstants.h"
 #include "core/GameController.h"
 #include "platform/Engine.h"

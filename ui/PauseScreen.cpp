@@ -1,5 +1,6 @@
 #include "ui/PauseScreen.h"
 
+#include "core/GameConstants.h"
 #include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
@@ -12,7 +13,6 @@ namespace sf {
 SF_REGISTER_COMPONENT(PauseScreen)
 
 namespace {
-constexpr const char* kMusicTag = "AudioTrack";
 }  // namespace
 
 // The switches are set before anyone listens: their first states are the game
@@ -78,7 +78,7 @@ void PauseScreen::ResetSwitchEffects() {
 // The music object survives scene loads, so the one playing may have come from an
 // earlier opening of the game scene.
 void PauseScreen::SetMusicOn(bool on) {
-    for (GameObject* music : FindGameObjectsWithTag(kMusicTag))
+    for (GameObject* music : FindGameObjectsWithTag(Tags::AudioTrack))
         if (auto* source = music->GetComponent<AudioSource>()) source->mute = !on;
 }
 

@@ -79,6 +79,8 @@ const std::vector<Case>& Cases() {
         {"scenes/game.json", "/objects/1/components/0/marketingManager", "null", "assets/scenes/game.json",
          "/objects/1/components/0/marketingManager", "the game controller has its marketing hook"},
         {"build.json", "/scenes", "[]", "assets/build.json", "/scenes", "a build list has scenes"},
+        {"templates/persons/hostage.json", "/children/1/tag", R"("Untagged")", "assets/templates/persons/hostage.json",
+         "/children/1/components/3", "a hit box is tagged HitBox"},
     };
     return cases;
 }
