@@ -7,10 +7,11 @@
 // (the service worker's keeping of the page included). A repeat visit moves at most
 // 50 KB. Then the consent screen takes a tap, the start screen loads the game, taps
 // shoot an enemy dead, the sideways cover and a hidden tab each pause the game,
-// storage failures are each said once and lose nothing, a reload at the moment of the
-// bot's win keeps the win, the bot wins a level with a clean report, the purse survives
-// a reload, the page plays the start screen and level 1 with the server gone, a
-// damaged saved store is set aside, and nothing reaches the console as an error.
+// storage failures are each said once and lose nothing, the page plays the start
+// screen and level 1 with the server gone, a reload at the moment of the bot's win
+// keeps the win, the bot wins a level with a clean report, the purse survives a
+// reload, a damaged saved store is set aside, and nothing reaches the console as an
+// error.
 // Pictures of each step go to the pictures folder.
 //
 //   node page-test.mjs PAGE_FOLDER PICTURES_FOLDER WEB_SERVE_SCRIPT
@@ -403,6 +404,29 @@ try {
   await waitFor(page, "the journal emptied", async () => (await journal()) === null, 5000);
   figures.savesCopiedBeforeFailures = savesBefore;
 
+  begin("offline");
+  // The server gone and the page offline: the kept page plays the start screen and
+  // level 1 (the player has not won it yet).
+  const offlinePort = port;
+  await stopServer();
+  await page.setOfflineMode(true);
+  await page.goto(`${base}?dpr=1`, { waitUntil: "domcontentloaded" });
+  await waitReady(page);
+  await waitFor(page, "the start screen offline", async () => (await state(page)).scene === "StartScreen", 10000);
+  await tapWidget(page, "Canvas/Start");
+  await waitFor(page, "level 1 offline", async () => (await state(page)).scene === "GameScene", 30000);
+  const offlineStart = await state(page);
+  const offlineLater = await waitFor(page, "level 1 playing offline", async () => {
+    const s = await state(page);
+    return s.frame >= offlineStart.frame + 60 ? s : null;
+  }, 30000, 200);
+  check(offlineLater.kills !== undefined, "a level is built offline");
+  check(offlineLater.level === 0, `the level played offline is level 1 (list index ${offlineLater.level})`);
+  await shot(page, "11-offline.png");
+  check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker gave the page");
+  await page.setOfflineMode(false);
+  check(await startServer(offlinePort) === offlinePort, "the server came back on its port");
+
   begin("reload at the moment of a win");
   // The bot plays level 1; the moment the win's purse is in the store the page is
   // reloaded, before IndexedDB can have finished its copy. The win must be kept.
@@ -480,27 +504,6 @@ try {
   check(reloaded.purse === purse, `the purse after the reload is ${reloaded.purse}, was ${purse}`);
   await sleep(800);
   await shot(page, "08-reloaded.png");
-
-  begin("offline");
-  // The server gone and the page offline: the kept page plays the start screen and level 1.
-  const offlinePort = port;
-  await stopServer();
-  await page.setOfflineMode(true);
-  await page.goto(`${base}?dpr=1`, { waitUntil: "domcontentloaded" });
-  await waitReady(page);
-  await waitFor(page, "the start screen offline", async () => (await state(page)).scene === "StartScreen", 10000);
-  await tapWidget(page, "Canvas/Start");
-  await waitFor(page, "level 1 offline", async () => (await state(page)).scene === "GameScene", 30000);
-  const offlineStart = await state(page);
-  const offlineLater = await waitFor(page, "level 1 playing offline", async () => {
-    const s = await state(page);
-    return s.frame >= offlineStart.frame + 60 ? s : null;
-  }, 30000, 200);
-  check(offlineLater.kills !== undefined, "a level is built offline");
-  await shot(page, "11-offline.png");
-  check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker gave the page");
-  await page.setOfflineMode(false);
-  check(await startServer(offlinePort) === offlinePort, "the server came back on its port");
 
   begin("damaged saved store");
   // An empty or one-byte record where the store should be is set aside with one line,
