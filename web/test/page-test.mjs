@@ -2,6 +2,7 @@
 // touch screen. It serves the page folder itself (scripts/web-serve.py, with a log of
 // every answer) so it can count what goes over the wire and take the network away.
 //
+// The server gives validators and 304s on every path and nothing outside the page.
 // First visit on an emulated 4G network: the first frame comes within 2.5 s (best of
 // up to five fresh profiles), the loading bar moves, at most 1.8 MB cross the wire
 // (the service worker's keeping of the page included). A repeat visit moves at most
@@ -203,6 +204,31 @@ try {
       return tx;
     };
   });
+
+  begin("server");
+  // Validators on every answer, compressed or not, a 304 for what the browser has, a
+  // year for hashed names, and nothing but the page's own files.
+  const hashedWasm = fs.readdirSync(folder).find((n) => /^slowfire\.[0-9a-f]{10}\.wasm$/.test(n));
+  for (const [file, encoding] of [["", "gzip"], ["index.html", "identity"], ["sw.js", "gzip"], [hashedWasm, "gzip"], [hashedWasm, "identity"]]) {
+    const first = await fetch(base + file, { headers: { "Accept-Encoding": encoding } });
+    await first.arrayBuffer();
+    const etag = first.headers.get("etag");
+    const modified = first.headers.get("last-modified");
+    check(first.status === 200 && etag && modified, `/${file} (${encoding}) has validators (${first.status}, ${etag}, ${modified})`);
+    check((first.headers.get("content-encoding") === "gzip") === (encoding === "gzip"), `/${file} is compressed only when asked`);
+    const longLived = /immutable/.test(first.headers.get("cache-control") || "");
+    check(longLived === (file === hashedWasm), `/${file} is kept for long only under a hashed name`);
+    for (const ask of [{ "If-None-Match": etag }, { "If-Modified-Since": modified }]) {
+      const again = await fetch(base + file, { headers: { "Accept-Encoding": encoding, ...ask } });
+      await again.arrayBuffer();
+      check(again.status === 304, `/${file} (${encoding}) with ${Object.keys(ask)[0]} answers ${again.status}, not 304`);
+    }
+  }
+  for (const outside of ["CMakeCache.txt", "..%2FCMakeCache.txt", "../slowfire.js", ".hidden", "fonts/"]) {
+    const answer = await fetch(base + outside);
+    await answer.arrayBuffer();
+    check(answer.status === 404, `/${outside} answers ${answer.status}, not 404`);
+  }
 
   begin("first frame on 4G");
   // A phone's first visit, each time in a fresh profile. The page's own start (the code
