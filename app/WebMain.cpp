@@ -246,7 +246,8 @@ GameObject* FindByPath(const std::string& path) {
 }  // namespace sf::app
 
 // What the page's test reads: the active scene, the frame rate, the level's kills,
-// the health count, the purse, and where on the canvas (drawing pixels, y up) the aimed-at enemy is.
+// the health count, the level's list index, the purse, and where on the canvas
+// (drawing pixels, y up) the aimed-at enemy is.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
     using namespace sf;
     app::WebGame& g = app::Web();
@@ -267,6 +268,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slowfire_state() {
             LevelController* level = gm->LevelsManager() ? gm->LevelsManager()->BuiltLevel() : nullptr;
             if (level && level->LevelStatistic()) s["kills"] = level->LevelStatistic()->Kills;
             s["health"] = gm->healthNum;
+            if (gm->LevelsManager()) s["level"] = gm->LevelsManager()->CurrentLevel();
             Player* player = gm->Player();
             GameObject* target = player ? player->LookTarget() : nullptr;
             Camera* camera = Camera::main();
