@@ -97,7 +97,6 @@ void MeshPass::DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibr
 void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                        bool opaque) {
     glEnable(GL_CULL_FACE);
-    if (opaque) DrawDepthPrepass(view, meshes, stats);
     int pointLights = GatherPointLights(frame);
     const Shader& lit = LitVariant(view.shadows, pointLights);
     lit.Use();
@@ -115,6 +114,7 @@ void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const Mesh
 void MeshPass::DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
     prepass_.Use();
     prepass_.Set("uViewProjection", view.viewProjection);
+    glEnable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     // Only the flat shapes: the walls, floors, crates and guns that hide most of the
     // screen cost a dozen triangles each; round ones would double the frame's count.

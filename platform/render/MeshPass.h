@@ -54,9 +54,10 @@ public:
     void Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull);
     // Depth of the shadow-casting opaque or alpha instances kept, into the bound shadow map.
     void DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibrary& meshes, FrameStats& stats);
+    // The depth of the flat opaque shapes, before DrawLit(opaque), so each pixel they
+    // hide is not lit for nothing: the lighting is most of a frame's cost on a phone.
+    void DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats);
     // The opaque batches, or the blended ones (drawn over the opaque ones and the sky).
-    // The opaque ones lay down their depth first, so each pixel is lit once: the
-    // lighting is most of a frame's cost on a phone.
     void DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                  bool opaque);
     // The unit vector towards the fill light for a sun travelling along `sunDirection`.
@@ -93,8 +94,6 @@ private:
     // Point-light counts the lit variants are built for; unused slots are black.
     static constexpr int kLightSlots[] = {0, 2, 4, kMaxPointLights};
     std::array<std::unique_ptr<Shader>, 2 * std::size(kLightSlots)> litVariants_;
-    void DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats);
-
     Shader depth_;
     Shader prepass_;
     Vec4 pointPositionRange_[kMaxPointLights];
