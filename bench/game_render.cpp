@@ -10,36 +10,18 @@
 #include <cstdlib>
 
 #include "app/Autoplay.h"
-#include "app/GameEngine.h"
-#include "core/PlayerPrefsHelper.h"
-#include "flow/GameManager.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/SceneManager.h"
-#include "platform/graphics/GraphicsSystem.h"
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/Renderer.h"
+#include "app/Headless.h"
+#include "bench/RenderedGame.h"
 
 namespace sf {
 namespace {
 
 void BM_DrawLevel(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GraphicsContext::TuneHeapForRendering();
-    Log::SetEcho(false);
-    GraphicsSettings gs;
-    gs.visible = false;
-    gs.vsync = false;
-    GraphicsContext context(gs);
-    app::GameEngineOptions go;
-    auto game = app::CreateGameEngine(go);
-    Renderer renderer;
-    Graphics().AttachRenderer(&renderer);
-    if (!Scenes().LoadSceneNow("GameScene")) throw std::runtime_error("cannot open GameScene");
-    auto* gm = FindObjectOfType<GameManager>();
     const int level = int(state.range(0));
-    PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::CurrentLevel, level);
-    gm->Replay();
+    bench::RenderedGame run(level);
+    auto& game = run.game;
+    auto& context = *run.context;
+    auto& renderer = *run.renderer;
     game->engine->AddSystem<app::AutoplayBot>();
 
     std::vector<double> samples;
@@ -53,7 +35,6 @@ void BM_DrawLevel(benchmark::State& state) {
         mostCalls = std::max(mostCalls, renderer.stats().drawCalls);
         mostTriangles = std::max(mostTriangles, renderer.stats().triangles);
     }
-    Graphics().AttachRenderer(nullptr);
     app::FrameTimes t = app::FrameTimes::From(samples);
     state.counters["level"] = level + 1;
     state.counters["draw_calls_max"] = mostCalls;

@@ -18,14 +18,7 @@
 #include <cstdlib>
 
 #include "app/Autoplay.h"
-#include "app/GameEngine.h"
-#include "flow/GameManager.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/SceneManager.h"
-#include "platform/graphics/GraphicsSystem.h"
-#include "platform/render/GraphicsContext.h"
-#include "platform/render/Renderer.h"
+#include "bench/RenderedGame.h"
 
 namespace sf {
 namespace {
@@ -44,22 +37,11 @@ struct Sums {
 };
 
 void BM_RenderLevel9SingleThread(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "0", 0);
-    GraphicsContext::TuneHeapForRendering();
-    Log::SetEcho(false);
-    GraphicsSettings gs;
-    gs.visible = false;
-    gs.vsync = false;
-    GraphicsContext context(gs);
-    app::GameEngineOptions go;
-    auto game = app::CreateGameEngine(go);
-    Renderer renderer;
-    Graphics().AttachRenderer(&renderer);
-    if (!Scenes().LoadSceneNow("GameScene")) throw std::runtime_error("cannot open GameScene");
-    Prefs().SetInt("CurrentLevel", kLevelIndex);
-    FindObjectOfType<GameManager>()->Replay();
-    auto& bot = game->engine->AddSystem<app::AutoplayBot>();
+    setenv("LP_NUM_THREADS", "0", 0);  // before the GL driver starts
+    bench::RenderedGame run(kLevelIndex);
+    auto& bot = run.game->engine->AddSystem<app::AutoplayBot>();
+    GraphicsContext& context = *run.context;
+    Renderer& renderer = *run.renderer;
 
     Sums all, sharp, blurred;
     double issueMs = 0;
@@ -68,7 +50,7 @@ void BM_RenderLevel9SingleThread(benchmark::State& state) {
     for (auto _ : state) {
         for (int frame = 0; frame < kFrameCap && !bot.moment().ended; ++frame) {
             auto start = std::chrono::steady_clock::now();
-            game->engine->Frame(1.f / 60.f);
+            run.game->engine->Frame(1.f / 60.f);
             context.Finish();
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             all.Add(ms);
@@ -78,7 +60,6 @@ void BM_RenderLevel9SingleThread(benchmark::State& state) {
             mostTriangles = std::max(mostTriangles, renderer.stats().triangles);
         }
     }
-    Graphics().AttachRenderer(nullptr);
     state.counters["frames"] = all.frames;
     state.counters["blurred_frames"] = blurred.frames;
     state.counters["frame_ms"] = all.Mean();

@@ -36,10 +36,8 @@ void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& me
 }
 
 void MeshPass::Cull(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
-    uses_.resize(draws.size());
-    drawMeshes_.resize(draws.size());
-    distances_.resize(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) {
+    entries_.clear();
+    for (uint32_t i = 0; i < draws.size(); ++i) {
         const MeshDraw& d = draws[i];
         BoundingSphere sphere = TransformSphere(meshes.Get(d.mesh).bounds(), d.model);
         bool lit = cull.view.Intersects(sphere);
@@ -47,11 +45,19 @@ void MeshPass::Cull(const std::vector<MeshDraw>& draws, const MeshLibrary& meshe
         // in the part of the view that has shadows, and if the map holds it at all.
         bool caster = cull.shadows && d.castsShadow && d.blend != BlendMode::Additive &&
                       cull.lightBox.Intersects(sphere) && cull.shadowSlice.ShadowReaches(sphere, cull.lightDirection);
-        uses_[i] = caster ? (lit ? kShadowAndLit : kShadowOnly) : (lit ? kLitOnly : kCulled);
-        drawMeshes_[i] = meshes.ForSize(d.mesh, lit ? ScreenRadius(sphere, cull) : sphere.radius / cull.shadowTexelWorld);
         // Opaque draws go near to far inside their batch: what a near one hides fails
         // the depth test before it is shaded. Blended ones keep the caller's order.
-        distances_[i] = d.blend == BlendMode::Opaque ? glm::length(sphere.centre - cull.cameraPosition) : 0.f;
+        float distance = d.blend == BlendMode::Opaque ? glm::length(sphere.centre - cull.cameraPosition) : 0.f;
+        // The shadow map's texels are coarser than the screen's pixels near the camera:
+        // a caster is drawn there at the size it has in the map.
+        MeshId litMesh = meshes.ForSize(d.mesh, ScreenRadius(sphere, cull));
+        MeshId shadowMesh = meshes.ForSize(d.mesh, sphere.radius / cull.shadowTexelWorld);
+        if (lit && caster && litMesh == shadowMesh) {
+            entries_.push_back({i, kShadowAndLit, litMesh, distance});
+            continue;
+        }
+        if (lit) entries_.push_back({i, kLitOnly, litMesh, distance});
+        if (caster) entries_.push_back({i, kShadowOnly, shadowMesh, distance});
     }
 }
 
@@ -62,26 +68,22 @@ float MeshPass::ScreenRadius(const BoundingSphere& sphere, const CullVolumes& cu
 }
 
 void MeshPass::SortDraws(const std::vector<MeshDraw>& draws) {
-    order_.clear();
-    for (uint32_t i = 0; i < draws.size(); ++i)
-        if (uses_[i] != kCulled) order_.push_back(i);
     // Opaque first (blend modes are ordered that way), then by mesh, use and distance;
     // stable so equal draws keep the caller's order.
-    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        return std::tuple(draws[a].blend, drawMeshes_[a], uses_[a], distances_[a]) <
-               std::tuple(draws[b].blend, drawMeshes_[b], uses_[b], distances_[b]);
+    std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+        return std::tuple(draws[a.draw].blend, a.mesh, a.use, a.distance) <
+               std::tuple(draws[b.draw].blend, b.mesh, b.use, b.distance);
     });
 }
 
 void MeshPass::BuildBatches(const std::vector<MeshDraw>& draws) {
     instances_.clear();
     batches_.clear();
-    for (uint32_t index : order_) {
-        const MeshDraw& d = draws[index];
-        MeshId mesh = drawMeshes_[index];
-        if (batches_.empty() || batches_.back().mesh != mesh || batches_.back().blend != d.blend)
-            batches_.push_back({mesh, d.blend, int(instances_.size())});
-        batches_.back().count[uses_[index]] += 1;
+    for (const Entry& e : entries_) {
+        const MeshDraw& d = draws[e.draw];
+        if (batches_.empty() || batches_.back().mesh != e.mesh || batches_.back().blend != d.blend)
+            batches_.push_back({e.mesh, d.blend, int(instances_.size())});
+        batches_.back().count[e.use] += 1;
         // The emission's alpha is unused by the lit colour: it carries the rim strength.
         instances_.push_back({d.model, d.color.ToVec4(), Vec4(Rgb(d.emission), d.rim)});
     }
@@ -97,7 +99,6 @@ void MeshPass::DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibr
 void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                        bool opaque) {
     glEnable(GL_CULL_FACE);
-    if (opaque) DrawDepthPrepass(view, meshes, stats);
     int pointLights = GatherPointLights(frame);
     const Shader& lit = LitVariant(view.shadows, pointLights);
     lit.Use();
@@ -115,6 +116,7 @@ void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const Mesh
 void MeshPass::DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
     prepass_.Use();
     prepass_.Set("uViewProjection", view.viewProjection);
+    glEnable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     // Only the flat shapes: the walls, floors, crates and guns that hide most of the
     // screen cost a dozen triangles each; round ones would double the frame's count.

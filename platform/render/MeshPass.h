@@ -54,9 +54,10 @@ public:
     void Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull);
     // Depth of the shadow-casting opaque or alpha instances kept, into the bound shadow map.
     void DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibrary& meshes, FrameStats& stats);
+    // The depth of the flat opaque shapes, before DrawLit(opaque), so each pixel they
+    // hide is not lit for nothing: the lighting is most of a frame's cost on a phone.
+    void DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats);
     // The opaque batches, or the blended ones (drawn over the opaque ones and the sky).
-    // The opaque ones lay down their depth first, so each pixel is lit once: the
-    // lighting is most of a frame's cost on a phone.
     void DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                  bool opaque);
     // The unit vector towards the fill light for a sun travelling along `sunDirection`.
@@ -65,12 +66,20 @@ public:
 private:
     // Which passes draw an instance; its batch holds them in this order, so each pass
     // draws one slice: shadow casters are the first two, the lit passes the last two.
-    enum Use : uint8_t { kShadowOnly, kShadowAndLit, kLitOnly, kCulled };
+    enum Use : uint8_t { kShadowOnly, kShadowAndLit, kLitOnly };
+    // A draw kept for some passes, with the mesh it is drawn with there. A draw whose
+    // shadow wants a coarser mesh than its picture makes two entries.
+    struct Entry {
+        uint32_t draw;
+        Use use;
+        MeshId mesh;
+        float distance;  // from the camera, opaque draws only
+    };
     struct Batch {
         MeshId mesh = 0;
         BlendMode blend = BlendMode::Opaque;
         int first = 0;        // index of its first instance in the upload
-        int count[3] = {0, 0, 0};  // instances of each Use but kCulled
+        int count[3] = {0, 0, 0};  // instances of each Use
         int casters() const { return count[kShadowOnly] + count[kShadowAndLit]; }
         int lit() const { return count[kShadowAndLit] + count[kLitOnly]; }
     };
@@ -93,18 +102,13 @@ private:
     // Point-light counts the lit variants are built for; unused slots are black.
     static constexpr int kLightSlots[] = {0, 2, 4, kMaxPointLights};
     std::array<std::unique_ptr<Shader>, 2 * std::size(kLightSlots)> litVariants_;
-    void DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats);
-
     Shader depth_;
     Shader prepass_;
     Vec4 pointPositionRange_[kMaxPointLights];
     Vec3 pointColor_[kMaxPointLights];
     StreamBuffer instanceBuffer_;
     Frustum view_;                          // the camera's, for the point lights
-    std::vector<Use> uses_;                 // per draw
-    std::vector<MeshId> drawMeshes_;        // per draw: its mesh at the size it is drawn
-    std::vector<float> distances_;          // per draw: from the camera, opaque ones only
-    std::vector<uint32_t> order_;           // indices of the draws kept, sorted into batches
+    std::vector<Entry> entries_;            // the draws kept, sorted into batches
     std::vector<MeshInstance> instances_;   // in batch order
     std::vector<Batch> batches_;
 };
