@@ -1,6 +1,7 @@
 // Writes a small preference store like the game's, as the prefs target's first input.
 #include <cstdio>
 
+#include "core/SaveKeys.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 
@@ -11,9 +12,10 @@ int main(int argc, char** argv) {
     }
     sf::Log::SetEcho(false);
     auto store = sf::PrefsStore::Open(argv[1]);
-    store->SetInt("TotalGameMoney", 120);
-    store->SetInt("CurrentLevel", 2);
-    store->SetInt("Player_Health", 3);
-    store->SetInt("Player_Weapon_unlocked", 1);
+    auto set = [&](sf::GamePrefsKeys key, int value) { store->SetInt(sf::SaveKeys::Find(key)->text, value); };
+    set(sf::GamePrefsKeys::TotalGameMoney, 120);
+    set(sf::GamePrefsKeys::CurrentLevel, 2);
+    set(sf::GamePrefsKeys::Player_Health, 3);
+    set(sf::GamePrefsKeys::Player_Weapon_unlocked, 1);
     return 0;
 }

@@ -78,7 +78,7 @@ public:
     void OpenDiedScreen(bool value);
     // Shows the boss bar for the level index now stored (after a win, the next level).
     void EnableNextBossBar();
-    // Stores the boss bar's figure as "BossCounter".
+    // Stores the boss bar's figure as GamePrefsKeys::BossCounter.
     void CheckBossCounter();
     // Levels won since the last boss when the level at `levelIndex` is next: the
     // boss is the last level of each cycle of `bossLevelCount`.
