@@ -5,7 +5,8 @@
 // each time, whose churn of large blocks kept the heap growing over long runs.
 //
 //   { "seed", "attempts": [ { "level", "outcome", "kills", "headShots",
-//     "propsDestroyed", "hostagesSaved", "money", "health", "residentKb", "objects" },
+//     "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds",
+//     "boss", "shotsFired", "weaponsHeld", "contentEvents", "residentKb", "objects" },
 //     ... ], "won", "handlerErrors", "frameMs": { "median", "p99", "max" } }
 #include <string>
 
