@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
 #include "app/AutoplayReport.h"
@@ -27,6 +26,7 @@
 #include "platform/SceneManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
+#include "player/CameraClearance.h"
 #include "player/Player.h"
 #include "player/WeaponHolder.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -374,6 +374,13 @@ private:
             current_.money = st->TotalLevelMoney();
         }
         current_.health = gm.healthNum;
+        current_.cameraBlockedFrames += CameraBlocked(gm);
+    }
+
+    static bool CameraBlocked(GameManager& gm) {
+        sf::Player* player = gm.Player();
+        Camera* cam = Camera::main();
+        return player && cam && CameraClearance::Blocked(player->EyePoint(), cam->RenderState(), &player->transform());
     }
 
     // Rounds spent from the weapon in hand since the last look, and its kind.

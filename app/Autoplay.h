@@ -13,7 +13,8 @@
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
 // "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds", "boss",
-// "shotsFired", "weaponsHeld", "contentEvents", "residentKb", "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
+// "cameraBlockedFrames", "shotsFired", "weaponsHeld", "contentEvents", "residentKb",
+// "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
 // written again after every attempt, so a run that is stopped half-way leaves the report
 // of what it finished (past 1000 attempts, at most every two seconds: each writing costs
 // the whole list).
@@ -75,6 +76,8 @@ struct AttemptRecord {
     int hitsTaken = 0;        // hits on the player during the attempt
     double gameSeconds = 0;   // game time from the level's build to its end
     bool boss = false;        // the level had a boss; won means the portal was reached
+    // Frames whose picture looked into solid geometry (player/CameraClearance.h has the rule).
+    int cameraBlockedFrames = 0;
     int shotsFired = 0;       // rounds spent from the magazines the player held
     std::vector<std::string> weaponsHeld;       // weapon kinds in hand, in the order first held
     std::map<std::string, int> contentEvents;   // level pieces seen at work (ContentEvidence)

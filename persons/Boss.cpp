@@ -23,6 +23,9 @@ constexpr float kPushLift = 0.3f;
 constexpr float kPushStrength = 200;
 constexpr int kHitDamage = 1, kCriticalDamage = 3;
 constexpr float kFlashStep = 0.05f;
+// A doomed boss that no blow finishes ends by itself this long after the blow that
+// doomed it.
+constexpr float kDoomedSeconds = 1.5f;
 // Hashed once, on first use.
 int ShootId() {
     static const int id = Animator::StringToHash("Shoot");
@@ -92,9 +95,22 @@ void Boss::Damaged(Rigidbody* targetBody, Vec3 damageDir, bool isCritical) {
     const int amount = isCritical ? kCriticalDamage : kHitDamage;
     if (isCritical) StartRoutine(AnimateMaterial());
     hpBar->SetFillAmount(hpBar->fillAmount() - static_cast<float>(amount) / static_cast<float>(std::max(maxHp, 1)));
+    const bool wasDoomed = hp < 0;
     hp -= amount;
-    // Doomed: its animation slumps it and lets the limbs go; one more blow ends it.
-    if (hp < 0) anim->SetTrigger(DoomedId());
+    // Doomed: its animation slumps it and lets the limbs go; one more blow ends it, and
+    // without one it ends by itself, so a player left with empty hands is not stuck.
+    if (hp < 0 && !wasDoomed) {
+        anim->SetTrigger(DoomedId());
+        StartRoutine(DoomedEnd());
+    }
+}
+
+// The doomed slump plays for kDoomedSeconds of game time; a fight whose player has
+// died meanwhile is played again instead.
+Routine Boss::DoomedEnd() {
+    co_await WaitForSeconds(kDoomedSeconds);
+    if (exploded || Player().IsDead()) co_return;
+    BossExplode();
 }
 
 void Boss::BossExplode() {

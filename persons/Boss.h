@@ -60,6 +60,7 @@ private:
     void Aim(float dt);
     void BossExplode();
     Routine AnimateMaterial();
+    Routine DoomedEnd();
 
     std::vector<Ref<Rigidbody>> rBody;  // every body on the boss, collected at start
     Ref<Animator> anim;                 // on the boss's own object

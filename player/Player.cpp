@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include <algorithm>
+
 #include "flow/GameManager.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
@@ -7,6 +9,7 @@
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/CameraClearance.h"
 #include "player/PlayerAnimIds.h"
 #include "player/WeaponHolder.h"
 
@@ -25,6 +28,7 @@ constexpr float kArmsEase = 4;
 constexpr float kBodyEase = 9;
 constexpr float kLookFloor = 1, kLookHigh = 2, kLookRaise = 1.5f;
 constexpr float kNearestLook = 1.8f;
+constexpr float kPullBackStep = 0.05f, kMaxPullBack = 0.3f;
 }  // namespace
 
 const Player::AnimIds& Player::Ids() {
@@ -61,6 +65,8 @@ void Player::ResetRun() {
     curLookTargetGo = runTarget;
     in_animation = false;
     PrepareArena();
+    doors.Collect(ThrownWeaponsParent());
+    pickUps.Collect(ThrownWeaponsParent());
     ArmForRun();
     StartRoutine(RunPrepare());
 }
@@ -88,6 +94,8 @@ void Player::Start() {
     mainCamera = Camera::main();
     Time().timeScale = 1;
     camTr = &mainCamera->transform();
+    eyeOffset = transform().InverseTransformPoint(camTr->position());
+    cameraRest = camTr->localPosition();
     curLookTargetGo = runTarget;
     rigidBodies.clear();
     // The held weapon's body is the weapon's own: it leaves with a throw and goes with
@@ -122,6 +130,7 @@ Routine Player::RunPrepare() {
 void Player::Update() {
     if (!curLookTargetGo || speed == 0 || dead) return;
     const float dt = Time().deltaTime;
+    KickDoorsAhead(dt);
     Move(dt);
     if (!in_animation) {
         if (rescan) Scan();
@@ -132,12 +141,49 @@ void Player::Update() {
     TurnTowards(LookPoint(), dt);
 }
 
+// After the body's animation has posed the camera: loose things (a weapon flung by a
+// kill, a ragdoll's limb) that come up against the character would fill the lens, so
+// the view steps back along its axis until it is clear, by at most kMaxPullBack.
+void Player::LateUpdate() {
+    KeepViewClear();
+    RememberShownView();
+}
+
+void Player::KeepViewClear() {
+    if (!camTr) return;
+    camTr->SetLocalPosition(cameraRest);
+    const CameraState view = mainCamera->State();
+    const float back = CameraClearance::PullBack(EyePoint(), view, &transform(), kPullBackStep, kMaxPullBack);
+    if (back > 0) camTr->SetPosition(view.position + (view.rotation * -math::Forward) * back);
+}
+
+void Player::RememberShownView() {
+    if (!mainCamera) return;
+    const unsigned long long frame = Time().frameCount;
+    shownViews[frame % kShownViews] = {frame, mainCamera->State()};
+}
+
+CameraState Player::ViewShownAt(unsigned long long frame) const {
+    const ShownView* oldest = nullptr;
+    for (const ShownView& v : shownViews) {
+        if (v.frame == 0) continue;
+        if (v.frame == frame) return v.view;
+        if (!oldest || v.frame < oldest->frame) oldest = &v;
+    }
+    if (oldest && oldest->frame > frame) return oldest->view;
+    return mainCamera->State();
+}
+
 // The straight run follows the world z axis at x = 0 and height 0: whatever else
 // moved the character is overwritten. A jump is the animation's alone.
 void Player::Move(float dt) {
     Transform& t = transform();
     if (!circleRun) {
-        t.SetPosition({0, 0, t.position().z + speed * dt});
+        float z = t.position().z + speed * dt;
+        // The eye never gets nearer to a door than its clearance before the leaves are open.
+        const float eyeAhead = camTr->position().z - t.position().z;
+        if (speed > 0) z = std::min(z, doors.EyeLimit(camTr->position().z) - eyeAhead);
+        t.SetPosition({0, 0, z});
     } else if (bossGo) {
         mainCamera->fieldOfView = math::Lerp(mainCamera->fieldOfView, fovTarget, kFovEase * dt);
         t.RotateAround(kArenaCentre, math::Up, speed * dt * kCircleDegreesPerUnit);

@@ -18,12 +18,16 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Template.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/DoorsAhead.h"
+#include "player/PickUpsInReach.h"
 #include "player/WeaponHolder.h"
 #include "weapons/PoseSetSrl.h"
 
@@ -53,6 +57,7 @@ public:
         v("dropWeaponEffect", dropWeaponEffect);
         v("portalEffect", portalEffect);
         v("fovTarget", fovTarget);
+        v("tapMark", tapMark);
     }
 
     // --- The run, driven by the game controller.
@@ -93,10 +98,15 @@ public:
     GameObject* LookTarget() const { return curLookTargetGo.get(); }
     GameObject* RunTarget() const { return runTarget.get(); }
     Vec3 ShootDir() const { return shootDir; }
+    // Hands empty and a weapon lying on the picture for a tap to take.
+    bool PickUpInReach() const;
+    // Where the body carries the camera when no animation moves it: the character's eye.
+    Vec3 EyePoint() const { return transform().TransformPoint(eyeOffset); }
 
     void Inject(Container& container) override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     bool InvokeOperation(std::string_view op) override;
 
@@ -111,11 +121,18 @@ private:
     Vec3 LookPoint() const;
     void TurnTowards(Vec3 lookPoint, float dt);
     void SetBlur(bool on);
+    void KeepViewClear();
+    void RememberShownView();
     sf::GameManager& Manager() const;
     // PlayerAim.cpp
     void Scan();
     void CheckTap();
     bool TapOverInterface() const;
+    // The view of frame `frame` as it was drawn (the oldest kept if it is older).
+    CameraState ViewShownAt(unsigned long long frame) const;
+    Vec3 AimPoint(Vec3 point, Vec3 aimDir) const;
+    void MarkTap(const CameraState& shown, Vec3 aimDir, const RaycastHit* hit);
+    GameObject* PickUpTapped(const RaycastHit* hit, const CameraState& shown, Vec2 pointer) const;
     Routine SloMo();
     // PlayerMoves.cpp
     Routine Jump();
@@ -124,6 +141,8 @@ private:
     Routine PickUpItem(Ref<GameObject> item);
     Routine Throw(Vec3 toPoint);
     Routine FinalAnimation(Ref<GameObject> ammoBox);
+    void KickDoorsAhead(float dt);
+    void KickDoor(GameObject& volume);
     void ReachEndPoint(Collider& volume);
     void ReachAmmoBox(GameObject& ammoBox);
     Transform* ThrownWeaponsParent() const;
@@ -145,11 +164,22 @@ private:
     Ref<PostProcessVolume> postProcVolume;  // its depth of field is the slow-motion blur
     Ref<GameObject> dropWeaponEffect;
     Ref<GameObject> portalEffect;
+    Asset<Template> tapMark;  // left where each tap landed
     std::vector<Ref<Rigidbody>> rigidBodies;  // the root's own first, then the ragdoll's
     PoseSetSrl standingPose{"Standing"};       // the ragdoll's limbs as the character starts
     Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
     Ref<GameObject> curLookTargetGo;          // what the body turns towards
     Ref<Transform> camTr;                     // origin of every scan and aim ray
+    Vec3 eyeOffset{0, 1.6f, 0};               // the camera's place in the character at rest
+    Vec3 cameraRest{0, 1.6f, 0.05f};          // the camera's own local place, before any pull-back
+    // The views of the last frames drawn, by frame number: a tap aims through the one
+    // that was on the screen when it arrived.
+    struct ShownView {
+        unsigned long long frame = 0;
+        CameraState view;
+    };
+    static constexpr size_t kShownViews = 8;
+    ShownView shownViews[kShownViews];
     bool rescan = true;
     bool dead = false;
     bool in_animation = false;  // a scripted move: no scan, no taps
@@ -167,6 +197,8 @@ private:
     RoutineHandle _sloMoRoutine;
     Ref<Camera> mainCamera;
     std::vector<Collider*> scanCandidates;  // the scan's query results, kept to reuse
+    DoorsAhead doors;                        // the level's doors, kicked open in time
+    PickUpsInReach pickUps;                  // the weapons lying in the level
 };
 
 }  // namespace sf

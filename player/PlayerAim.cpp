@@ -1,4 +1,6 @@
 // The player's target scan, slow motion and tap handling.
+#include <algorithm>
+
 #include "persons/Enemy.h"
 #include "platform/Engine.h"
 #include "platform/graphics/Camera.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/EventSystem.h"
 #include "player/Player.h"
 #include "player/WeaponHolder.h"
+#include "weapons/BaseWeapon.h"
 #include "weapons/HitTarget.h"
 
 namespace sf {
@@ -23,6 +26,14 @@ constexpr float kScanNearest = 1;
 constexpr float kRayLength = 100;
 constexpr float kTapDepth = 1000;
 constexpr float kPunchReach = 1.5f;
+constexpr float kAheadOfMuzzle = 0.05f;
+// The tap's mark: about 25 pixels across on a phone's screen, a little in front of
+// the surface it marks, at least this far from the lens, and this deep for a tap that
+// met nothing.
+constexpr float kMarkSize = 0.03f;
+constexpr float kMarkLift = 0.03f;
+constexpr float kMarkNearest = 0.3f;
+constexpr float kMissMarkDepth = 40;
 constexpr float kWarningTime = 0.67f;
 constexpr float kSlowDelay = 0.22f;
 constexpr float kSlowScale = 0.15f;
@@ -78,28 +89,65 @@ Routine Player::SloMo() {
 void Player::CheckTap() {
     if (TapOverInterface()) return;
     const Vec3 pointer = GetInput().mousePosition();
-    shootDir = mainCamera->ScreenToWorldPoint({pointer.x, pointer.y, kTapDepth});
+    // The finger went down on a picture already drawn, maybe a few frames before this
+    // one (a second tap waits behind the first), and the view may have swung since
+    // (the turn to a target just picked is quick): the tap aims through that picture.
+    const CameraState shown = ViewShownAt(GetInput().pressShownFrame());
+    shootDir = camera::ScreenToWorld(shown, {pointer.x, pointer.y, kTapDepth});
     // The ray goes from the camera through the pixel under the finger. Taking the
     // world point itself as the direction is off by the camera's own position
     // (several units deep into a level), enough to miss a head.
-    const Vec3 eye = camTr->position();
-    const Vec3 aimDir = mainCamera->ScreenPointToRay(pointer).direction;
+    const Vec3 eye = shown.position;
+    const Vec3 aimDir = camera::ScreenPointToRay(shown, {pointer.x, pointer.y}).direction;
     RaycastHit hit;
     const bool hitSomething = Physics().Raycast(eye, aimDir, hit, kRayLength);
+    MarkTap(shown, aimDir, hitSomething ? &hit : nullptr);
     const bool emptyHands = _weaponHolder->transform().childCount() == 0;
-    if (emptyHands && hitSomething && hit.collider->CompareTag("InteractiveWeapon"))
-        StartRoutine(PickUpItem(&hit.collider->gameObject()));
+    if (emptyHands)
+        if (GameObject* item = PickUpTapped(hitSomething ? &hit : nullptr, shown, {pointer.x, pointer.y}))
+            StartRoutine(PickUpItem(item));
     if (curLookTargetGo && math::Distance(eye, curLookTargetGo->transform().position()) < kPunchReach) {
         if (curLookTargetGo->CompareTag("HitBox")) StartRoutine(HandHit(curLookTargetGo));
         return;
     }
-    const Vec3 aimPoint = hitSomething ? hit.point : shootDir;
+    const Vec3 aimPoint = AimPoint(hitSomething ? hit.point : shootDir, aimDir);
     arms->SetRotation(math::LookRotation(aimDir));
     if (_weaponHolder->CanShoot()) {
         _weaponHolder->Shoot(aimPoint);
         return;
     }
     if (_weaponHolder->transform().childCount() > 0) StartRoutine(Throw(aimPoint));
+}
+
+// On the surface the tap's ray met, just in front of it, or far along the ray when it
+// met nothing; scaled with its distance so that it shows the same size everywhere.
+void Player::MarkTap(const CameraState& shown, Vec3 aimDir, const RaycastHit* hit) {
+    if (!tapMark) return;
+    const float distance = hit ? std::max(hit->distance - kMarkLift, kMarkNearest) : kMissMarkDepth;
+    const Vec3 at = shown.position + aimDir * distance;
+    GameObject* mark = Instantiate(*tapMark, at, math::LookRotation(aimDir), ThrownWeaponsParent());
+    mark->transform().SetLocalScale(Vec3(distance * kMarkSize));
+}
+
+// The weapon the tap's ray met, or else one lying near enough to the finger.
+GameObject* Player::PickUpTapped(const RaycastHit* hit, const CameraState& shown, Vec2 pointer) const {
+    if (hit && hit->collider->CompareTag("InteractiveWeapon")) return &hit->collider->gameObject();
+    return pickUps.Under(shown, pointer, kRayLength);
+}
+
+bool Player::PickUpInReach() const {
+    if (!mainCamera || _weaponHolder->transform().childCount() > 0) return false;
+    return pickUps.AnyInReach(mainCamera->State(), kRayLength);
+}
+
+// A surface nearer to the lens than the muzzle (a wall met face-first) would send the
+// bullet back through the character: the shot then goes along the tap's ray.
+Vec3 Player::AimPoint(Vec3 point, Vec3 aimDir) const {
+    const BaseWeapon* weapon = _weaponHolder->Weapon();
+    if (!weapon) return point;
+    const Vec3 muzzle = weapon->MuzzlePoint();
+    if (glm::dot(point - muzzle, aimDir) > kAheadOfMuzzle) return point;
+    return muzzle + aimDir * kTapDepth;
 }
 
 // The mouse stands in for a finger on the desktop: a click on a button is as much a

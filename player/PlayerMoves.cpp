@@ -2,6 +2,8 @@
 // moves they and the taps start. Each move holds `in_animation` while it plays, so
 // the character neither scans nor reads taps; all waits count game time, so slow
 // motion stretches them.
+#include <algorithm>
+
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
@@ -21,6 +23,8 @@ namespace sf {
 namespace {
 constexpr float kJumpTime = 0.95f;
 constexpr float kKickTime = 0.38f;
+constexpr float kDoorRunSpeed = 3;  // the run's own speed
+constexpr int kLiveTargetLayer = 10;
 constexpr float kPunchWindup = 0.16f, kPunchRecover = 0.3f;
 constexpr float kPickUpReach = 0.35f, kPickUpRecover = 0.35f;
 constexpr float kThrowWindup = 0.19f, kThrowRecover = 0.15f;
@@ -37,10 +41,8 @@ void Player::OnTriggerEnter(Collider& other) {
     } else if (volume.name == "EndPoint") {
         ReachEndPoint(other);
     } else if (volume.name == "Door") {
-        // The kick's first step sets the flag; clearing it here keeps the character
-        // scanning and reading taps during the kick.
-        StartRoutine(FootHit(volume.GetComponent<Animation>()));
-        in_animation = false;
+        // Most doors are kicked before their volume is reached (KickDoorsAhead).
+        if (!doors.WasKicked(volume)) KickDoor(volume);
     } else if (volume.name == "AmmoBox") {
         ReachAmmoBox(volume);
     } else if (volume.name == "BossTrigger") {
@@ -84,14 +86,35 @@ Routine Player::Jump() {
     in_animation = false;
 }
 
-// A door without its own animation still sounds kicked open.
+// Kicks the next door once the way left to it is what the kick and the leaves' swing
+// take at the run's speed (the slower start of a run counts as the full speed, which
+// only kicks sooner). The straight run alone passes doors.
+void Player::KickDoorsAhead(float dt) {
+    if (circleRun || speed <= 0) return;
+    const float eyeZ = camTr->position().z;
+    if (GameObject* door = doors.DueForKick(eyeZ, std::max(speed, kDoorRunSpeed), kKickTime, dt)) KickDoor(*door);
+}
+
+// The kick's first step sets the flag; clearing it here keeps the character scanning
+// and reading taps during the kick.
+void Player::KickDoor(GameObject& volume) {
+    doors.Kicked(volume);
+    StartRoutine(FootHit(volume.GetComponent<Animation>()));
+    in_animation = false;
+}
+
+// A door without its own animation still sounds kicked open. The kick starts a few
+// steps before the door, so it leaves the view on a live target being aimed at.
 Routine Player::FootHit(Ref<Animation> doorAnim) {
     in_animation = true;
-    curLookTargetGo = runTarget;
+    if (!curLookTargetGo || curLookTargetGo->layer != kLiveTargetLayer) curLookTargetGo = runTarget;
     anim->SetTrigger(Ids().FootHitDoor);
     co_await WaitForSeconds(kKickTime);
     doorOpenAudio->Play();
-    if (doorAnim) doorAnim->Play();
+    if (doorAnim) {
+        doorAnim->Play();
+        doors.Swung(doorAnim.get());
+    }
     in_animation = false;
 }
 

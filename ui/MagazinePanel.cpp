@@ -14,8 +14,8 @@ void MagazinePanel::Inject(Container& container) {
     if (container.IsBound<sf::Player>()) player = container.Resolve<sf::Player>();
 }
 
-std::string MagazinePanel::Describe(bool holding, int shotsLeft, int magazineSize) {
-    if (!holding) return "PICK UP";
+std::string MagazinePanel::Describe(bool holding, int shotsLeft, int magazineSize, bool pickUpInReach) {
+    if (!holding) return pickUpInReach ? "PICK UP" : "";
     if (magazineSize <= 0) return "";
     if (shotsLeft <= 0) return "THROW";
     return Format("{0}/{1}", shotsLeft, magazineSize);
@@ -28,11 +28,13 @@ void MagazinePanel::Update() {
     const bool holding = weapon != nullptr;
     const int left = holding ? weapon->ShotsLeft() : -1;
     const int size = holding ? weapon->MagazineSize() : -1;
-    if (holding == shownHolding && left == shownLeft && size == shownSize) return;
+    const bool reach = !holding && player->PickUpInReach();
+    if (holding == shownHolding && left == shownLeft && size == shownSize && reach == shownReach) return;
     shownHolding = holding;
     shownLeft = left;
     shownSize = size;
-    _magazineText->text = Describe(holding, left, size);
+    shownReach = reach;
+    _magazineText->text = Describe(holding, left, size, reach);
 }
 
 }  // namespace sf

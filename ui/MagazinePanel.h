@@ -1,7 +1,8 @@
 #pragma once
 // The magazine on the game panel: the shots left in the weapon in hand and the size
 // of its magazine ("5/8"), "THROW" once it is spent (the next tap throws it), and
-// "PICK UP" while the hands are empty. It reads the player's weapon slot every frame
+// "PICK UP" while the hands are empty and a weapon lies on the picture for a tap to
+// take (nothing when none does). It reads the player's weapon slot every frame
 // and rewrites its text only when what it shows changes.
 #include <string>
 
@@ -23,8 +24,8 @@ public:
     }
 
     // What the panel shows for a weapon with `shotsLeft` of `magazineSize` shots, or
-    // for empty hands when `holding` is false.
-    static std::string Describe(bool holding, int shotsLeft, int magazineSize);
+    // for empty hands when `holding` is false, with a weapon to pick up in reach or not.
+    static std::string Describe(bool holding, int shotsLeft, int magazineSize, bool pickUpInReach = true);
 
     void Inject(Container& container) override;
     void Update() override;
@@ -33,6 +34,7 @@ private:
     sf::Player* player = nullptr;  // injected; lives as long as the scene
     int shownLeft = -2, shownSize = -2;
     bool shownHolding = false;
+    bool shownReach = false;
 };
 
 }  // namespace sf

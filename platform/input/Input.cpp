@@ -77,14 +77,18 @@ Vec2 Input::FromWindowPoint(int x, int y) {
     return {float(x) * s.dpiScale, float(s.height) - float(y) * s.dpiScale};
 }
 
+// Between frames the engine's frame count is the last frame's; the bot queues its taps
+// after its frame's steps, from that frame's picture, so both are the frame shown.
+unsigned long long Input::ShownFrame() { return Engine::Exists() ? Time().frameCount : 0; }
+
 void Input::QueueMouse(RawEvent::Kind kind, int button, int x, int y) {
-    queue_.push_back({kind, {PointerKey::Source::Mouse, 0, button}, FromWindowPoint(x, y)});
+    queue_.push_back({kind, {PointerKey::Source::Mouse, 0, button}, FromWindowPoint(x, y), ShownFrame()});
 }
 
 void Input::QueueFinger(RawEvent::Kind kind, long long device, long long finger, float x, float y) {
     const ScreenInfo& s = Screen();
     Vec2 p{x * float(s.width), (1.f - y) * float(s.height)};
-    queue_.push_back({kind, {PointerKey::Source::Finger, device, finger}, p});
+    queue_.push_back({kind, {PointerKey::Source::Finger, device, finger}, p, ShownFrame()});
 }
 
 // --- The frame.
@@ -96,9 +100,10 @@ void Input::BeginFrame() {
     StartFrame();
     scripted_.clear();
     script_.Collect(frame, scripted_);
+    // A scripted event is due in this frame: it arrived while the last one showed.
     for (auto& ev : scripted_)
         queue_.push_back({ev.press ? RawEvent::Kind::Press : RawEvent::Kind::Release,
-                          {PointerKey::Source::Script, 0, ev.slot}, ev.position});
+                          {PointerKey::Source::Script, 0, ev.slot}, ev.position, frame - 1});
     ApplyQueue();
     RefreshTouches();
     UpdatePrimary();
@@ -131,7 +136,9 @@ void Input::ApplyQueue() {
 }
 
 bool Input::Apply(const RawEvent& e) {
-    return e.key.source == PointerKey::Source::Mouse ? ApplyMouse(e) : ApplyTouch(e);
+    const bool applied = e.key.source == PointerKey::Source::Mouse ? ApplyMouse(e) : ApplyTouch(e);
+    if (applied && e.kind == RawEvent::Kind::Press) pressShownFrame_ = e.shownFrame;
+    return applied;
 }
 
 bool Input::ChangedThisFrame(const PointerKey& key) const { return changed_.count(key) > 0; }

@@ -66,6 +66,12 @@ public:
     bool MouseDeviceButtonUp() const { return mouse_[0].up; }
     Vec2 mouseDevicePosition() const { return mousePosition_; }
 
+    // The frame that was on the screen when the latest press applied in this frame (or
+    // before) arrived: the last frame finished by then. A press that had to wait (a
+    // second tap behind the first) keeps the frame it arrived in, so the game can aim
+    // it through the picture the player saw.
+    unsigned long long pressShownFrame() const { return pressShownFrame_; }
+
     // Events waiting for a later frame (deferred or not yet applied).
     size_t queuedCount() const { return queue_.size(); }
 
@@ -90,6 +96,7 @@ private:
         enum class Kind { Press, Release, Move } kind;
         PointerKey key;
         Vec2 position;
+        unsigned long long shownFrame = 0;  // the last frame finished when it arrived
     };
     struct ActiveTouch {
         PointerKey key;
@@ -110,6 +117,7 @@ private:
     void QueueMouse(RawEvent::Kind kind, int button, int x, int y);
     void QueueFinger(RawEvent::Kind kind, long long device, long long finger, float x, float y);
     static Vec2 FromWindowPoint(int x, int y);
+    static unsigned long long ShownFrame();
 
     // Thousands of fingers at once (a tap script) must cost the same per finger as one:
     // every per-event lookup below is a hash or a heap, never a walk of the list.
@@ -128,6 +136,7 @@ private:
     Vec2 pointerPosition_{0, 0};
     bool mouseMoved_ = false;
     unsigned long long appliedFrame_ = 0;
+    unsigned long long pressShownFrame_ = 0;
 };
 
 // The current engine's input, created on first use.

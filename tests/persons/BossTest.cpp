@@ -124,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(Blows, BossHealth,
 
 // A critical hit flashes the shared glowing material white three times in 0.25 s;
 // two hits 0.1 s apart interleave and still leave the normal colour.
+// A doomed boss that no further blow reaches (empty hands, no spare weapon) ends the
+// fight by itself after its slump: 1.5 s of game time, never more than 2.
+TEST_F(BossFight, DoomedBossEndsOnItsOwn) {
+    Strike("Reactor", 34);
+    ASSERT_LT(boss().Hp(), 0);
+    const double doomedAt = Time().time;
+    RunGameTime(1.4);
+    EXPECT_FALSE(boss().Exploded()) << "the slump plays first";
+    ASSERT_TRUE(StepUntil([&] { return Explosions() == 1; }, int(0.6 * 60) + 2)) << "the doomed boss waited for a blow";
+    EXPECT_LE(Time().time - doomedAt, 2.0);
+    EXPECT_TRUE(FinaleStarted()) << "the player is told the fight is over";
+}
+
 TEST_F(BossFight, CriticalHitsFlashTheGlowAndLeaveItsColour) {
     Material& glow = *AssetDatabase::LoadOrThrow<Material>("materials/boss_glow.json");
     const Color normal = glow.GetColor(Material::kEmissionColor);

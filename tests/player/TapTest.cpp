@@ -2,6 +2,9 @@
 // nothing, and a hit box within arm's reach is punched instead of shot.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "player/PlayerScene.h"
 
 #include "platform/Screen.h"
@@ -39,6 +42,46 @@ TEST_F(Taps, TapOnAHeadDeepInTheLevelHitsIt) {
     RunGameTime(0.3);
     EXPECT_TRUE(enemy().IsDead());
     EXPECT_EQ(statistic().HeadShots, 1);
+}
+
+// Mouse events as SDL gives them, in whole window points from the top left; returns
+// the screen point clicked.
+Vec2 Click(Vec2 screenPoint) {
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(screenPoint.x);
+    e.button.y = int(float(Screen().height) - screenPoint.y);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e.type = type;
+        GetInput().HandleEvent(e);
+    }
+    return {float(e.button.x), float(Screen().height) - float(e.button.y)};
+}
+
+float DegreesBetween(Vec3 a, Vec3 b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(math::Normalized(a), math::Normalized(b)), -1.f, 1.f)));
+}
+
+// Two quick taps on the picture just drawn while the view swings to a target just
+// picked: the second is applied three frames later (a press waits for the release of
+// the one before), when the view has turned on, and still aims through the picture the
+// finger was on.
+TEST_F(Taps, TapDuringTheSwingAimsThroughThePictureShown) {
+    Open("player/enemy_aside.json");
+    ASSERT_TRUE(PassTheDoor());
+    player().SetStartPosition({0, 0, 60});
+    ASSERT_TRUE(StepUntil([&] { return TargetingHitBox(); }, 60));
+    const CameraState shown = Camera::main()->State();
+    Click({270, 900});  // the sky
+    const Vec2 clicked = Click({400, 520});  // where the target is swinging into view
+    for (int frame = 0; frame < 3; ++frame) engine.Step();
+    const CameraState now = Camera::main()->State();
+    ASSERT_GT(DegreesBetween(shown.rotation * math::Forward, now.rotation * math::Forward), 1.f)
+        << "the view no longer swings enough to show the fault";
+    const Vec3 expected = camera::ScreenToWorld(shown, {clicked.x, clicked.y, 1000});
+    // 1000 deep, a view 9 degrees on would put the point 150 away.
+    EXPECT_LT(math::Distance(player().ShootDir(), expected), 0.05f)
+        << "the tap aimed through the view of the frame it was applied in";
 }
 
 // A click on the pause button is a tap on the interface, mouse or finger alike.

@@ -45,7 +45,7 @@ TEST_F(EmptyHands, SpentMagazineThrowsTheWeaponAtTheTarget) {
     EXPECT_EQ(pistol.transform().parent(), &manager().LevelsManager()->BuiltLevel()->transform())
         << "the thrown weapon lies in the level and goes with it";
     RunGameTime(0.4);
-    EXPECT_EQ(Magazine(), "PICK UP");
+    EXPECT_EQ(Magazine(), "") << "no weapon lies in this level to pick up";
 
     player().ResetRun();  // what building the next level does
     ASSERT_NE(Holder().Weapon(), nullptr);
@@ -56,14 +56,17 @@ TEST_F(EmptyHands, SpentMagazineThrowsTheWeaponAtTheTarget) {
 
 struct PickUpCase {
     bool emptyHands;
+    float offsetPx;  // how far from the weapon's middle on the screen the finger lands
     bool pickedUp;
 };
-void PrintTo(const PickUpCase& c, std::ostream* os) { *os << (c.emptyHands ? "empty hands" : "weapon in hand"); }
+void PrintTo(const PickUpCase& c, std::ostream* os) {
+    *os << (c.emptyHands ? "empty hands" : "weapon in hand") << ", " << c.offsetPx << " px off";
+}
 
 class PickUp : public EmptyHands, public ::testing::WithParamInterface<PickUpCase> {};
 
-// A tap on a weapon lying in the level takes it only with empty hands; with a weapon
-// in hand the tap is a shot.
+// A tap on a weapon lying in the level takes it only with empty hands, also when the
+// finger lands beside its small collider; with a weapon in hand the tap is a shot.
 TEST_P(PickUp, TapOnAWeaponLyingInTheLevel) {
     const PickUpCase c = GetParam();
     Open("player/pickup_ahead.json");
@@ -71,25 +74,45 @@ TEST_P(PickUp, TapOnAWeaponLyingInTheLevel) {
     if (c.emptyHands) Holder().ThrowWeapon({0, 1, 30});
     Ref<GameObject> item = &Named("Rifle");
     engine.Step();
-    Tap(ScreenPointOf(item->transform().position()));
+    Tap(ScreenPointOf(item->transform().position()) + Vec2(c.offsetPx, c.offsetPx * 0.5f));
     RunGameTime(0.8);
 
     EXPECT_EQ(!item, c.pickedUp);
-    ASSERT_NE(Holder().Weapon(), nullptr);
-    EXPECT_EQ(Holder().transform().childCount(), 1);
-    if (c.pickedUp) {
-        EXPECT_NE(dynamic_cast<AssaultWeapon*>(Holder().Weapon()), nullptr);
+    if (!c.emptyHands) {
+        ASSERT_NE(dynamic_cast<GunWeapon*>(Holder().Weapon()), nullptr);
+        EXPECT_EQ(Holder().Weapon()->ShotsLeft(), 11) << "the tap was a shot";
+    } else if (c.pickedUp) {
+        ASSERT_NE(dynamic_cast<AssaultWeapon*>(Holder().Weapon()), nullptr);
         EXPECT_TRUE(Holder().Weapon()->HeldByPlayer());
         EXPECT_EQ(Holder().Weapon()->ShotsLeft(), 10) << "a weapon picked up comes with a full magazine";
         EXPECT_EQ(Magazine(), "10/10");
         EXPECT_FALSE(player().InAnimation());
     } else {
-        EXPECT_NE(dynamic_cast<GunWeapon*>(Holder().Weapon()), nullptr);
-        EXPECT_EQ(Holder().Weapon()->ShotsLeft(), 11) << "the tap was a shot";
+        EXPECT_EQ(Holder().Weapon(), nullptr);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hands, PickUp, ::testing::Values(PickUpCase{true, true}, PickUpCase{false, false}));
+INSTANTIATE_TEST_SUITE_P(Hands, PickUp,
+                         ::testing::Values(PickUpCase{true, 0, true}, PickUpCase{true, 30, true},
+                                           PickUpCase{true, 120, false}, PickUpCase{false, 0, false}));
+
+// "PICK UP" shows while the hands are empty and a weapon lies on the picture for a tap
+// to take: not once it is behind the character, nor with a weapon in hand.
+TEST_F(EmptyHands, PickUpShowsOnlyWithOneInReach) {
+    Open("player/pickup_ahead.json");
+    ASSERT_TRUE(PassTheDoor());
+    engine.Step();
+    EXPECT_EQ(Magazine(), "12/12");
+    Holder().ThrowWeapon({0, 1, 30});
+    engine.Step();
+    EXPECT_TRUE(player().PickUpInReach());
+    EXPECT_EQ(Magazine(), "PICK UP");
+    const float itemZ = Named("Rifle").transform().position().z;
+    ASSERT_TRUE(StepUntil([&] { return player().transform().position().z > itemZ + 1; }, 600));
+    engine.Step();
+    EXPECT_FALSE(player().PickUpInReach());
+    EXPECT_EQ(Magazine(), "") << "the weapon lies behind the character";
+}
 
 class SupportHand : public EmptyHands, public ::testing::WithParamInterface<int> {};
 
