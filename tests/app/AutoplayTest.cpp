@@ -59,7 +59,8 @@ TEST(Autoplay, ReportHasTheFieldsToolsRead) {
     ASSERT_EQ(doc["attempts"].size(), 1u);
     const auto& r = doc["attempts"][0];
     for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health",
-                            "hitsTaken", "gameSeconds", "boss", "shotsFired", "weaponsHeld", "contentEvents",
+                            "hitsTaken", "gameSeconds", "boss", "cameraBlockedFrames", "shotsFired", "weaponsHeld",
+                            "contentEvents",
                             "residentKb", "objects"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["outcome"], "died");
