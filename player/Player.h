@@ -154,6 +154,7 @@ private:
     void PrepareArena();
     Routine BossWait();
     Routine OpenPortal();
+    Routine FinaleOnTime();
 
     Ref<sf::WeaponHolder> _weaponHolder;
     Ref<Animator> anim;

@@ -27,6 +27,8 @@ constexpr int kLastWeapon = 3;
 constexpr Vec3 kPortalOffset = Vec3(0, 0, 4) + Vec3(1.2f, 1.2f, 1.2f);
 constexpr float kPortalDelay = 1;
 constexpr float kPortalSpeed = 3;
+// When the finale's animation raises its events.
+constexpr float kHideWeaponAt = 0.6f, kShowWeaponAt = 1.4f;
 }  // namespace
 
 // Every run starts on the straight, with the camera's own field of view, and looks
@@ -75,6 +77,17 @@ void Player::BossDestroyed() {
     anim->SetTrigger(Ids().Destroyed);
     in_animation = true;
     dropWeaponEffect->SetActive(true);
+    StartRoutine(FinaleOnTime());
+}
+
+// The finale goes on through the animation's two events; a move that took the body's
+// animation over in the same frame (a pick-up tapped as the boss fell) would leave it
+// waiting for ever, so they come at their times from here too (each runs once).
+Routine Player::FinaleOnTime() {
+    co_await WaitForSeconds(kHideWeaponAt);
+    HideWeapon();
+    co_await WaitForSeconds(kShowWeaponAt - kHideWeaponAt);
+    ShowWeapon();
 }
 
 // An empty slot (the weapon was thrown before the boss fell) still unlocks the next

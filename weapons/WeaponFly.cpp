@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "persons/BasePerson.h"
 #include "weapons/HitTarget.h"
 #include "weapons/SweptRay.h"
 
@@ -13,17 +14,23 @@ namespace sf {
 SF_REGISTER_COMPONENT(WeaponFly)
 
 namespace {
-constexpr float kAimLift = 0.1f;
 constexpr Vec3 kSpin{100, 1, 1};
 constexpr float kLookAhead = 0.5f;
+constexpr float kPastAim = 0.5f;  // the straight flight goes this far past the aimed point
 }  // namespace
 
 void WeaponFly::WeaponThrow(Vec3 toPoint) {
-    flyDir = toPoint + math::Up * kAimLift - transform().position();
+    // Straight at the point: the lift a falling throw needed would now carry it over a head.
+    flyDir = toPoint - transform().position();
     impact = false;
     lookFrom = transform().position();
     flightTime = 0;
     weaponBody->isKinematic = false;
+    // It flies straight to where the finger was: falling on the way, a throw at an
+    // enemy a few steps off went under it into the floor. It drops once it strikes, or
+    // once past that point, so a miss does not sail on into a hostage further off.
+    weaponBody->useGravity = false;
+    throwFrom = transform().position();
     weaponBody->interpolation = RigidbodyInterpolation::Interpolate;
     weaponBody->AddForce(math::Normalized(flyDir) * speed, ForceMode::Impulse);
     weaponBody->AddTorque(kSpin, ForceMode::Impulse);
@@ -38,6 +45,8 @@ void WeaponFly::Update() {
 void WeaponFly::Fly() {
     CheckContact();
     if (impact) return;
+    if (!weaponBody->useGravity && math::Distance(transform().position(), throwFrom) > glm::length(flyDir) + kPastAim)
+        weaponBody->useGravity = true;
     flightTime += Time().deltaTime;
     if (flightTime >= lifeTime) Destroy(&gameObject());
 }
@@ -51,9 +60,9 @@ void WeaponFly::CheckContact() {
     if (!SweptRay::Cast(from, lookFrom, flyDir, kLookAhead, hit)) return;
     impact = true;
     weaponCollider->SetEnabled(true);
-    if (hit.collider->CompareTag("HitBox")) {
-        hit.collider->gameObject().RequireComponent<HitTarget>().BulletImpact(hit.collider->attachedRigidbody(),
-                                                                             transform().forward());
+    weaponBody->useGravity = true;
+    if (HitTarget* box = StruckBox(*hit.collider, hit.point)) {
+        box->BulletImpact(box->GetComponent<Rigidbody>(), transform().forward());
         audioS->clip = bodyHitSound;
         Log::Write("WeaponHolder hit enemy");
     } else {
@@ -61,6 +70,21 @@ void WeaponFly::CheckContact() {
         Log::Write("WeaponHolder hit something");
     }
     audioS->Play();
+}
+
+// A hit box, or the armour a person wears (a helmet, a vest, a shield stops a bullet
+// but not a weapon thrown at its wearer): then the wearer's box nearest the contact.
+HitTarget* WeaponFly::StruckBox(Collider& collider, Vec3 at) {
+    if (collider.CompareTag("HitBox")) return &collider.gameObject().RequireComponent<HitTarget>();
+    BasePerson* wearer = collider.gameObject().GetComponentInParent<BasePerson>();
+    if (!wearer) return nullptr;
+    HitTarget* nearest = nullptr;
+    for (HitTarget* box : wearer->gameObject().GetComponentsInChildren<HitTarget>()) {
+        if (box->controlScr.get() != wearer) continue;
+        if (!nearest || math::Distance(box->transform().position(), at) < math::Distance(nearest->transform().position(), at))
+            nearest = box;
+    }
+    return nearest;
 }
 
 }  // namespace sf

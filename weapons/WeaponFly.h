@@ -1,8 +1,9 @@
 #pragma once
 // Makes a held weapon a thrown one: WeaponThrow turns it into a spinning physics body
-// flying at the tapped point, and its first contact (a short ray along the throw's
-// direction) strikes a person's hit box like a bullet, or just sounds against
-// anything else. After that it lies in the level as an ordinary physics object.
+// flying straight at the tapped point, and its first contact (a short ray along the
+// throw's direction) strikes a person's hit box, or the armour its wearer has on, like
+// a bullet, or just sounds against anything else. After that it falls and lies in the
+// level as an ordinary physics object.
 //
 // The look covers the whole way the weapon fell since the last frame (SweptRay), so a
 // long frame cannot carry it through a head. A throw that meets nothing (into the sky,
@@ -16,6 +17,9 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace sf {
+
+class Collider;
+class HitTarget;
 
 class WeaponFly : public Component {
     SF_COMPONENT(WeaponFly)
@@ -49,10 +53,12 @@ public:
 private:
     void Fly();
     void CheckContact();
+    static HitTarget* StruckBox(Collider& collider, Vec3 at);
 
     bool impact = true;  // not in flight: held, or landed
     Vec3 flyDir{0, 0, 0};
     Vec3 lookFrom{0, 0, 0};  // where the weapon was at the last look
+    Vec3 throwFrom{0, 0, 0}; // where it left the hand
     float flightTime = 0;
 };
 

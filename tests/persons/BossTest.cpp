@@ -158,6 +158,17 @@ TEST_F(BossFight, ItsRocketsGoOffWithIt) {
     EXPECT_EQ(manager().healthNum, 3);
 }
 
+// A pick-up tapped as the boss falls takes the body's animation over in the same frame,
+// and with it the finale's two events: the finale comes on time all the same.
+TEST_F(BossFight, FinaleOpensThePortalWhenAMoveTakesTheAnimationOver) {
+    Strike("Reactor", 35);
+    ASSERT_EQ(Explosions(), 1);
+    player().Anim()->SetTrigger(Animator::StringToHash("GiveUpWeapon"));
+    Ref<GameObject> portal = &player().transform().Find("PortalEffect")->gameObject();
+    ASSERT_TRUE(StepUntil([&] { return portal->activeSelf(); }, 180)) << "the finale waited for its animation";
+    EXPECT_EQ(manager().UnlockedWeaponNum, 1);
+}
+
 // A shotgun's pellets can all land in the boss's last frame: one explosion, one end
 // of the fight, and after the finale exactly one more weapon unlocked.
 TEST_F(BossFight, ManyBlowsInTheLastFrameUnlockOnce) {

@@ -19,7 +19,7 @@ struct ThrowCase {
 };
 void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
 
-class ThrownWeapon : public test::PropsScene, public ::testing::WithParamInterface<ThrowCase> {
+class Thrower : public test::PropsScene {
 protected:
     // The pistol as the player lets it go, held at chest height, thrown along +z.
     WeaponFly& ThrowPistol() {
@@ -31,6 +31,8 @@ protected:
     }
     static constexpr Vec3 kHand{0, 1.5f, 0};
 };
+
+class ThrownWeapon : public Thrower, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(ThrownWeapon, StrikesTheFirstHitBoxInItsPath) {
     const ThrowCase c = GetParam();
@@ -83,6 +85,38 @@ INSTANTIATE_TEST_SUITE_P(Throws, ThrownWeapon,
                                            ThrowCase{"WallFirst", 1 / 60.f, true, true, "WeaponHolder hit something"},
                                            ThrowCase{"Nothing", 1 / 60.f, false, false, nullptr},
                                            ThrowCase{"NothingLongFrames", 1 / 5.f, false, false, nullptr}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// A thrown weapon is an answer at any range and through armour: it flies straight to
+// a torso 10 ahead (falling, it went under it), and the vest a person wears takes
+// the blow for its wearer instead of stopping it.
+struct FarThrowCase {
+    const char* name;
+    bool vest;  // a vest stands before the box, on the same person
+};
+void PrintTo(const FarThrowCase& c, std::ostream* os) { *os << c.name; }
+
+class ThrownAtAFarPerson : public Thrower, public ::testing::WithParamInterface<FarThrowCase> {};
+
+TEST_P(ThrownAtAFarPerson, StrikesIt) {
+    const bool vest = GetParam().vest;
+    OpenWith({});
+    test::BlowRecorder& person = Recorder();
+    HitTarget& box = HitBox(person, "Torso", kHand + Vec3(0, 0, 10));
+    box.transform().SetLocalScale(Vec3(0.3f));  // a torso
+    if (vest) {
+        GameObject* armour = engine.scene().CreateObject("BulletproofVest", &person.transform());
+        armour->transform().SetPosition(kSite + kHand + Vec3(0, 0, 9.7f));
+        armour->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.1f};
+    }
+    ThrowPistol();
+    engine.Step(60, 1 / 60.f);
+    ASSERT_EQ(person.blows.size(), 1u) << "the throw missed its target";
+    EXPECT_EQ(person.blows[0].body, box.GetComponent<Rigidbody>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, ThrownAtAFarPerson,
+                         ::testing::Values(FarThrowCase{"Bare", false}, FarThrowCase{"ThroughTheVest", true}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
