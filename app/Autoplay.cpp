@@ -468,10 +468,7 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style,
     AttemptWatcher watcher(bot);
     AutoplayResult result;
     const long long errorsBefore = handlerErrorsAtStart >= 0 ? handlerErrorsAtStart : Engine::HandlerErrorCount();
-    // A level takes well under two minutes of game time, result screen included; a long
-    // boss fight of a slow player spends many frames in slow motion, so the limit in
-    // frames allows four minutes.
-    const long frameLimit = long(attempts) * 240L * 60L;
+    const long frameLimit = long(attempts) * kAttemptFrameLimit;
     FrameTimeHistogram times;
     size_t reported = 0;
     for (long f = 0; f < frameLimit && int(bot.attempts().size()) < attempts; ++f) {

@@ -161,6 +161,11 @@ struct AutoplayProgress {
     long long handlerErrors = 0;
 };
 
+// Frames of 1/60 s an attempt may take before a run gives up on it. A level takes well
+// under two minutes of game time, result screen included; a slow player's long boss
+// fight spends many frames in slow motion, so the limit allows four minutes of frames.
+constexpr long kAttemptFrameLimit = 240L * 60L;
+
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
 // attempts have ended (or a generous frame limit passes), in `style`. Handler errors
 // count from `handlerErrorsAtStart` (Engine::HandlerErrorCount() before the scene was
