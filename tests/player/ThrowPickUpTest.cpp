@@ -74,7 +74,14 @@ TEST_P(PickUp, TapOnAWeaponLyingInTheLevel) {
     if (c.emptyHands) Holder().ThrowWeapon({0, 1, 30});
     Ref<GameObject> item = &Named("Rifle");
     engine.Step();
-    Tap(ScreenPointOf(item->transform().position()) + Vec2(c.offsetPx, c.offsetPx * 0.5f));
+    const Vec2 tap = ScreenPointOf(item->transform().position()) + Vec2(0, c.offsetPx);
+    if (c.offsetPx > 0) {
+        RaycastHit hit;
+        const CameraRay ray = Camera::main()->ScreenPointToRay({tap.x, tap.y, 0});
+        ASSERT_FALSE(Physics().Raycast(ray.origin, ray.direction, hit, 100) && hit.collider->transform().IsChildOf(&item->transform()))
+            << "the finger is meant to land beside the weapon's collider";
+    }
+    Tap(tap);
     RunGameTime(0.8);
 
     EXPECT_EQ(!item, c.pickedUp);
@@ -93,7 +100,7 @@ TEST_P(PickUp, TapOnAWeaponLyingInTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, PickUp,
-                         ::testing::Values(PickUpCase{true, 0, true}, PickUpCase{true, 30, true},
+                         ::testing::Values(PickUpCase{true, 0, true}, PickUpCase{true, 40, true},
                                            PickUpCase{true, 120, false}, PickUpCase{false, 0, false}));
 
 // "PICK UP" shows while the hands are empty and a weapon lies on the picture for a tap
