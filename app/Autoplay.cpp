@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/AutoplayReport.h"
+#include "app/ContentEvidence.h"
 #include "app/FrameTimeHistogram.h"
 #include "app/GameEngine.h"
 #include "app/GameSession.h"
@@ -29,6 +30,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "player/CameraClearance.h"
+#include "player/WeaponHolder.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 #include "ui/UiManager.h"
@@ -37,14 +39,16 @@ namespace sf::app {
 
 namespace {
 
-// A second tap on the same target waits at least this many frames (the first may have
-// missed), and as long as the first shot still needs to reach it: every tap spends a
-// round of the magazine, so a quick player does not fire again at a target that a
-// bullet is about to hit.
+// A second tap waits at least this many real-time frames (a person's pace); one at the
+// same target also waits as long as the first shot still needs to reach it (game
+// time, ShotFlightWait): every tap spends a round of the magazine, so a quick player
+// does not fire again at a target that a bullet is about to hit.
 constexpr int kRetapFrames = 20;
-constexpr int kRetapFramesMax = 100;
-// Speed of the player's bullets (their template's), for the wait above.
+// The player's bullets (their template's speed and life), for the flight's wait, and
+// the game time a hit takes to tell (the person falls, the scan moves on).
 constexpr float kBulletSpeed = 60;
+constexpr float kBulletLife = 1.5f;
+constexpr float kHitShowsSeconds = 4.f / 60.f;
 // Taps at the boss come a little quicker: it is big and does not go down in one.
 constexpr int kBossTapFrames = 16;
 // A weapon lying in the level is tapped once it is this close ahead (camera depth).
@@ -92,11 +96,30 @@ void AutoplayBot::Tap(Vec2 target) {
 void AutoplayBot::AfterLateUpdate() {
     if (!gm_) gm_ = FindObjectOfType<GameManager>();
     Follow(gm_.get());
+    if (style_.play != BotPlay::Aims) {
+        PlayWithoutSkill();
+        return;
+    }
     if (GameManager* gm = gm_.get()) {
         Aim(*gm);
         return;
     }
     ChooseWeapon();
+}
+
+// Taps blindly: the screen's middle at a steady pace, in levels and menus alike, or
+// never. The taps are exact: there is no aim to miss.
+void AutoplayBot::PlayWithoutSkill() {
+    if (style_.play != BotPlay::TapsCentre) return;
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    GetInput().QueueTap({cam->pixelWidth() / 2.f, cam->pixelHeight() / 2.f});
+    ++taps_;
+    cooldown_ = kCentreTapFrames - 1;
 }
 
 // Keeps the moment of the run: the level built, frames in it, its slow motions.
@@ -155,6 +178,7 @@ void AutoplayBot::ChooseWeapon() {
 
 void AutoplayBot::Aim(GameManager& gm) {
     if (cooldown_ > 0) --cooldown_;
+    flight_.Pass(Time().deltaTime);
     Player* player = gm.Player();
     if (player && PickUpOnTheRun(gm, *player)) return;
     GameObject* target = player ? player->LookTarget() : nullptr;
@@ -176,16 +200,15 @@ void AutoplayBot::Aim(GameManager& gm) {
     // The pick's frame is the first seen: the human-like bot taps `waitFrames_` frames
     // after it.
     const int due = style_.human ? waitFrames_ + 1 : reactionFrames;
-    if (seenFrames_ < due || cooldown_ > 0) return;
+    if (seenFrames_ < due || cooldown_ > 0 || flight_.Waiting(target)) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     GameObject* aim = style_.human ? FigureMiddle(*target, *cam) : target;
     Vec3 p = cam->WorldToScreenPoint(aim->transform().position());
     if (p.z <= 0) return;  // behind the camera: a player would not tap there
     Tap({p.x, p.y});
-    // Frames of 1/60 s the bullet takes to get there at the current time scale.
-    const float flight = p.z / kBulletSpeed / std::max(Time().timeScale, 0.05f) * 60.f;
-    cooldown_ = std::clamp(int(flight) + 4, kRetapFrames, kRetapFramesMax);
+    cooldown_ = kRetapFrames;
+    flight_.Start(target, p.z, kBulletSpeed, kHitShowsSeconds, kBulletLife);
 }
 
 // A person aims at the middle of the figure they see, not at the box the scan
@@ -311,6 +334,7 @@ public:
             health_ = gm->healthNum;
             builtAt_ = Time().time;
             endedAt_ = -1;
+            evidence_.reset(level ? new ContentEvidence(level->gameObject()) : nullptr);
         }
         if (!level || recorded_) return;
         Keep(*gm, *level);
@@ -332,6 +356,11 @@ private:
         // result screen, which some outcomes open a moment later.
         if (gm.LevelEnded() && endedAt_ < 0) endedAt_ = Time().time;
         current_.gameSeconds = (endedAt_ < 0 ? Time().time : endedAt_) - builtAt_;
+        if (gm.Player()) KeepWeapon(*gm.Player());
+        if (evidence_) {
+            evidence_->Look();
+            current_.contentEvents = evidence_->Events();
+        }
         if (LevelStatistic* st = level.LevelStatistic()) {
             current_.kills = st->Kills;
             current_.headShots = st->HeadShots;
@@ -347,6 +376,20 @@ private:
         sf::Player* player = gm.Player();
         Camera* cam = Camera::main();
         return player && cam && CameraClearance::Blocked(player->EyePoint(), cam->RenderState(), &player->transform());
+    }
+
+    // Rounds spent from the weapon in hand since the last look, and its kind.
+    void KeepWeapon(Player& player) {
+        WeaponHolder* holder = player.WeaponHolder();
+        BaseWeapon* weapon = holder ? holder->Weapon() : nullptr;
+        if (weapon && weapon == weapon_.get() && weapon->ShotsLeft() < shotsLeft_)
+            current_.shotsFired += shotsLeft_ - weapon->ShotsLeft();
+        weapon_ = weapon;
+        shotsLeft_ = weapon ? weapon->ShotsLeft() : 0;
+        if (!weapon) return;
+        const std::string kind = weapon->TypeName();
+        auto& held = current_.weaponsHeld;
+        if (std::find(held.begin(), held.end(), kind) == held.end()) held.push_back(kind);
     }
 
     void Finish() {
@@ -385,6 +428,9 @@ private:
     LevelController* level_ = nullptr;  // compared only
     AttemptRecord current_;             // the attempt being played, counters kept each frame
     int health_ = 0;                    // the health count at the last look
+    std::unique_ptr<ContentEvidence> evidence_;  // the built level's set pieces at work
+    Ref<BaseWeapon> weapon_;            // the weapon in hand at the last look
+    int shotsLeft_ = 0;                 // its magazine then
     double builtAt_ = 0, endedAt_ = -1; // game time of the build and of the level's end
     bool recorded_ = false;
     int requestsSeen_ = 0;
@@ -417,8 +463,7 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style,
     AttemptWatcher watcher(bot);
     AutoplayResult result;
     const long long errorsBefore = handlerErrorsAtStart >= 0 ? handlerErrorsAtStart : Engine::HandlerErrorCount();
-    // A level takes well under two minutes of game time, result screen included.
-    const long frameLimit = long(attempts) * 120L * 60L;
+    const long frameLimit = long(attempts) * kAttemptFrameLimit;
     FrameTimeHistogram times;
     size_t reported = 0;
     for (long f = 0; f < frameLimit && int(bot.attempts().size()) < attempts; ++f) {
@@ -440,6 +485,7 @@ AutoplayResult PlayAttempts(Engine& engine, int attempts, const BotStyle& style,
 
 BotStyle BotStyleFrom(const Options& o) {
     BotStyle style;
+    style.play = o.bot == "never" ? BotPlay::NeverTaps : o.bot == "centre" ? BotPlay::TapsCentre : BotPlay::Aims;
     style.human = !o.perfectBot;
     style.reactionMs = float(o.reactionMs);
     style.aimErrorPx = o.aimErrorPx;

@@ -5,24 +5,28 @@
 // taps the hit box the scan picked, 12 frames into the slow motion; the human-like one
 // aims at the middle of the figure a reaction time after the pick, now and then
 // later, and its taps land off that point by a seeded random error, so a near miss can
-// hit nothing, or a hostage behind.
+// hit nothing, or a hostage behind. Two more play without skill, to show that no level
+// is won without it: one never taps, one taps the middle of the screen every 0.3 s.
 //
-//   slowfire --autoplay [--bot perfect] [--reaction-ms 300 --aim-error-px 6]
+//   slowfire --autoplay [--bot perfect|never|centre] [--reaction-ms 300 --aim-error-px 6]
 //            [--start-level I] --levels N --seed S --report FILE
 //
 // The report is JSON: { "attempts": [ { "level", "outcome", "kills", "headShots",
 // "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds", "boss",
-// "cameraBlockedFrames", "residentKb", "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
+// "cameraBlockedFrames", "shotsFired", "weaponsHeld", "contentEvents", "residentKb",
+// "objects" } ... ], "frameMs": { "median", "p99", "max" }, ... }. It is
 // written again after every attempt, so a run that is stopped half-way leaves the report
 // of what it finished (past 1000 attempts, at most every two seconds: each writing costs
 // the whole list).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
+#include "app/ShotFlightWait.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "frontend/Menu.h"
@@ -33,9 +37,17 @@
 
 namespace sf::app {
 
+// Whether the bot aims at all: the two that do not stand for players without skill.
+enum class BotPlay {
+    Aims,        // taps the targets the scan picks (perfect or human-like)
+    NeverTaps,   // never taps
+    TapsCentre,  // taps the middle of the screen every 0.3 s, whatever is there
+};
+
 // How the bot taps. The defaults are the perfect bot; `human` makes the taps a
 // person's: late by the reaction time and off by the aim error.
 struct BotStyle {
+    BotPlay play = BotPlay::Aims;
     bool human = false;
     float reactionMs = 300;    // from the moment a target is picked to the tap
     float aimErrorPx = 6;      // spread of a tap around the aimed point (per axis, one sigma)
@@ -67,6 +79,9 @@ struct AttemptRecord {
     bool boss = false;        // the level had a boss; won means the portal was reached
     // Frames whose picture looked into solid geometry (player/CameraClearance.h has the rule).
     int cameraBlockedFrames = 0;
+    int shotsFired = 0;       // rounds spent from the magazines the player held
+    std::vector<std::string> weaponsHeld;       // weapon kinds in hand, in the order first held
+    std::map<std::string, int> contentEvents;   // level pieces seen at work (ContentEvidence)
     long residentKb = 0;      // the process's resident memory when the attempt ended
     size_t objects = 0;       // objects in the scene then, for soaks: nothing may pile up
 };
@@ -87,6 +102,8 @@ public:
     Vec2 TapPoint(Vec2 target);
     // Real-time frames the human-like bot waits before tapping a target just picked.
     int ReactionFrames();
+    // Real-time frames between the centre-tapping bot's taps (0.3 s).
+    static constexpr int kCentreTapFrames = 18;
     const BotMoment& moment() const { return moment_; }
     // Records a finished level (the game controller reports it).
     void Record(const AttemptRecord& attempt) { attempts_.push_back(attempt); }
@@ -106,6 +123,8 @@ private:
     // In the weapon menu: tap the newest unlocked weapon.
     void ChooseWeapon();
     void Tap(Vec2 target);
+    // The players without skill: no tap at all, or one at the screen's middle every 0.3 s.
+    void PlayWithoutSkill();
     void Follow(GameManager* gm);
     BotStyle style_;
     Random aim_;           // the human-like bot's draws, apart from the game's own
@@ -122,7 +141,8 @@ private:
     Ref<GameManager> gm_;  // found once, not searched for every frame
     GameObject* target_ = nullptr;  // the look target being aimed at, compared only
     int seenFrames_ = 0;
-    int cooldown_ = 0;
+    int cooldown_ = 0;     // real-time frames before the next tap (a person's pace)
+    ShotFlightWait flight_;  // the last shot's flight, in game time
     int taps_ = 0;
     Ref<GameObject> bossGo_;                  // the boss being fought, compared only
     Ref<GameObject> bossBox_;                 // its critical hit box, looked up once per boss
@@ -143,6 +163,11 @@ struct AutoplayProgress {
     FrameTimes frames;
     long long handlerErrors = 0;
 };
+
+// Frames of 1/60 s an attempt may take before a run gives up on it. A level takes well
+// under two minutes of game time, result screen included; a slow player's long boss
+// fight spends many frames in slow motion, so the limit allows four minutes of frames.
+constexpr long kAttemptFrameLimit = 240L * 60L;
 
 // Lets the bot play the scene already loaded in `engine` until `attempts` level
 // attempts have ended (or a generous frame limit passes), in `style`. Handler errors

@@ -19,6 +19,8 @@ void AutoplayReport::Add(const AttemptRecord& a) {
                             {"money", a.money},         {"health", a.health},
                             {"hitsTaken", a.hitsTaken}, {"gameSeconds", std::round(a.gameSeconds * 1000) / 1000},
                             {"boss", a.boss},           {"cameraBlockedFrames", a.cameraBlockedFrames},
+                            {"shotsFired", a.shotsFired}, {"weaponsHeld", a.weaponsHeld},
+                            {"contentEvents", a.contentEvents},
                             {"residentKb", a.residentKb}, {"objects", a.objects}};
     body_ += count_ == 0 ? "\n    " : ",\n    ";
     body_ += entry.dump();

@@ -6,7 +6,8 @@
 //
 //   { "seed", "attempts": [ { "level", "outcome", "kills", "headShots",
 //     "propsDestroyed", "hostagesSaved", "money", "health", "hitsTaken", "gameSeconds",
-//     "boss", "cameraBlockedFrames", "residentKb", "objects" },
+//     "boss", "cameraBlockedFrames", "shotsFired", "weaponsHeld", "contentEvents",
+//     "residentKb", "objects" },
 //     ... ], "won", "handlerErrors", "frameMs": { "median", "p99", "max" } }
 #include <string>
 

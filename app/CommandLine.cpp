@@ -134,7 +134,8 @@ bool ReadSize(const std::string& v, Options& o) {
 }
 
 bool ReadBot(const std::string& v, Options& o) {
-    if (v != "human" && v != "perfect") return false;
+    if (v != "human" && v != "perfect" && v != "never" && v != "centre") return false;
+    o.bot = v;
     o.perfectBot = v == "perfect";
     return true;
 }
@@ -171,7 +172,10 @@ const std::vector<OptionRow>& Table() {
         {"--prefs", "PATH", "the preference store file (default: the user's data folder)", kRuns, Text(&Options::prefsPath)},
         {"--assets", "DIR", "the content folder (default: the source tree's assets/)", kAll, Text(&Options::assetsRoot)},
         {"--size", "WxH", "window or screenshot size in pixels (default 540x960)", kRuns, ReadSize},
-        {"--bot", "human|perfect", "autoplay: a human-like bot (default) or one that never misses", kAutoplay, ReadBot},
+        {"--bot", "human|perfect|never|centre",
+         "autoplay: a human-like bot (default), one that never misses, one that never taps, or one that taps the "
+         "screen's middle every 0.3 s",
+         kAutoplay, ReadBot},
         {"--reaction-ms", "MS", "autoplay: the human-like bot's reaction time (default 300)", kAutoplay,
          Integer(&Options::reactionMs, 0, 60000)},
         {"--aim-error-px", "PX", "autoplay: how far its taps stray from the target (default 6)", kAutoplay, ReadAimError},

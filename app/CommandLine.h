@@ -48,6 +48,7 @@ struct Options {
     std::string tapsPath;        // scripted taps (JSON)
     std::string statsPath;       // window and screenshot runs: what the frames cost (JSON)
     bool perfectBot = false;     // autoplay: the perfect bot instead of the human-like one
+    std::string bot = "human";   // autoplay: human, perfect, never (taps) or centre (taps it every 0.3 s)
     int reactionMs = 300;        // autoplay: the human-like bot's reaction time
     float aimErrorPx = 6;        // autoplay: the human-like bot's aim error
     int startLevel = -1;         // start at this level list index (-1: where the save is)

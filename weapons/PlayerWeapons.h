@@ -13,7 +13,8 @@ enum class PlayerWeapons : int32_t {
     ShotGun = 1,
     Assault = 2,
     Sniper = 3,
+    RPG = 4,  // only lying in levels: the menu offers the first four
 };
-SF_ENUM_NAMES(PlayerWeapons, {0, "Gun"}, {1, "ShotGun"}, {2, "Assault"}, {3, "Sniper"})
+SF_ENUM_NAMES(PlayerWeapons, {0, "Gun"}, {1, "ShotGun"}, {2, "Assault"}, {3, "Sniper"}, {4, "RPG"})
 
 }  // namespace sf

@@ -59,7 +59,9 @@ TEST(Autoplay, ReportHasTheFieldsToolsRead) {
     ASSERT_EQ(doc["attempts"].size(), 1u);
     const auto& r = doc["attempts"][0];
     for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health",
-                            "hitsTaken", "gameSeconds", "boss", "residentKb", "objects"})
+                            "hitsTaken", "gameSeconds", "boss", "cameraBlockedFrames", "shotsFired", "weaponsHeld",
+                            "contentEvents",
+                            "residentKb", "objects"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["outcome"], "died");
     EXPECT_EQ(doc["frameMs"]["p99"], 0.9);
@@ -137,6 +139,28 @@ TEST(Autoplay, AimErrorSpreadsTapsAroundTheTarget) {
     EXPECT_GT(far, 0);
     EXPECT_LT(far, n / 40);
     EXPECT_GT(differ, n - 10) << "another seed, other taps";
+}
+
+// The players without skill: one never taps, the other taps the exact middle of the
+// screen every 0.3 s of real time, whatever stands there.
+TEST(Autoplay, PlayersWithoutSkillNeverTapOrTapTheMiddleEveryThirdOfASecond) {
+    for (app::BotPlay play : {app::BotPlay::NeverTaps, app::BotPlay::TapsCentre}) {
+        app::GameEngineOptions go;
+        auto game = app::CreateGameEngine(go);
+        ASSERT_TRUE(Scenes().LoadSceneNow("GameScene"));
+        app::BotStyle style;
+        style.play = play;
+        auto& bot = game->engine->AddSystem<app::AutoplayBot>(style);
+        const int frames = 10 * app::AutoplayBot::kCentreTapFrames;
+        for (int f = 0; f < frames; ++f) game->engine->Step();
+        EXPECT_EQ(bot.tapsQueued(), play == app::BotPlay::NeverTaps ? 0 : 10);
+        if (play != app::BotPlay::TapsCentre) continue;
+        // The last tap was pressed some frames ago: the pointer is still where it landed.
+        const Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        EXPECT_EQ(GetInput().mousePosition().x, cam->pixelWidth() / 2.f);
+        EXPECT_EQ(GetInput().mousePosition().y, cam->pixelHeight() / 2.f);
+    }
 }
 
 // Hits are counted as they come, before a win's reward restores health; the length is

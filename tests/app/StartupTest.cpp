@@ -166,11 +166,11 @@ TEST_F(Startup, HandlerErrorsCountTheSceneLoadAndEveryFramePastTheLogsCap) {
     ASSERT_TRUE(session) << error;
     ASSERT_TRUE(session->Start(error)) << error;
     EXPECT_EQ(session->HandlerErrors(), 1) << "the error as the scene wakes";
-    // No attempt ever ends here, so the bot plays to its frame limit: 7200 a level.
+    // No attempt ever ends here, so the bot plays to its frame limit for each level.
     app::AutoplayResult r = app::PlayAttempts(session->engine(), 3, {}, session->HandlerErrorsAtOpen());
     Log::SetEcho(true);
-    EXPECT_EQ(r.handlerErrors, 1 + 3 * 7200);
-    EXPECT_LT(Log::Count("Error in "), 3 * 7200);
+    EXPECT_EQ(r.handlerErrors, 1 + 3 * app::kAttemptFrameLimit);
+    EXPECT_LT(Log::Count("Error in "), 3 * app::kAttemptFrameLimit);
 }
 
 // Output to a full device is one message and exit 2, never a success: the picture, the
