@@ -13,7 +13,7 @@
 #include "player/TriggerEvent.h"
 #include "weapons/Destructable.h"
 #include "weapons/EnableFromAnimation.h"
-#include "weapons/HitTarget.h"
+#include "persons/HitTarget.h"
 
 namespace sf::app {
 

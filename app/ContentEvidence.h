@@ -14,7 +14,7 @@
 #include "player/DeathCollider.h"
 #include "player/TriggerEvent.h"
 #include "weapons/EnableFromAnimation.h"
-#include "weapons/HitTarget.h"
+#include "persons/HitTarget.h"
 
 namespace sf::app {
 
