@@ -45,7 +45,7 @@ bool Debris::Supported() const {
 }
 
 void Debris::Update() {
-    HideNearCamera();
+    HideNearCamera::Apply(*this);
     const float dt = Time().deltaTime;
     if (Fading()) {
         Fade(dt);
@@ -74,13 +74,6 @@ void Debris::Fade(float dt) {
     const float left = 1 - std::clamp(fadeAge_ / kFadeSeconds, 0.f, 1.f);
     transform().SetLocalScale(scale_ * left);
     if (left <= 0) gameObject().SetActive(false);
-}
-
-void Debris::HideNearCamera() {
-    Camera* camera = Camera::main();
-    if (!camera) return;
-    const bool near = math::Distance(camera->transform().position(), transform().position()) < kNearRange;
-    for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(!near);
 }
 
 }  // namespace sf

@@ -6,6 +6,7 @@
 // is gone, all within kSettleSeconds of stopping. A piece within kNearRange of the
 // camera is not drawn, so a board bouncing at the eye never covers the view.
 #include "platform/Component.h"
+#include "weapons/HideNearCamera.h"
 
 namespace sf {
 
@@ -15,7 +16,7 @@ class Debris : public Component {
     SF_COMPONENT(Debris)
 public:
     static constexpr float kSettleSeconds = 2;   // from stopping to at rest or gone
-    static constexpr float kNearRange = 1.2f;    // world units from the camera
+    static constexpr float kNearRange = HideNearCamera::kNearRange;
 
     // True while the piece lies on something (a collider of another object under it).
     bool Supported() const;
@@ -26,7 +27,6 @@ public:
 
 private:
     void Fade(float dt);
-    void HideNearCamera();
 
     Rigidbody* body_ = nullptr;
     Vec3 scale_{1, 1, 1};

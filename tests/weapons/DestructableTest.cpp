@@ -170,20 +170,24 @@ TEST_F(DestructableTest, DebrisThatStopsLiesOnSomethingOrIsGoneWithinTwoSeconds)
     }
 }
 
-// A piece at the camera's eye is not drawn, so it never covers the view.
-TEST_F(DestructableTest, DebrisAtTheEyeIsNotDrawn) {
+// A loose thing at the camera's eye is not drawn, so it never covers the view: a board
+// of a broken prop (Debris) and a gun thrown off by a falling person (HideNearCamera).
+TEST_F(DestructableTest, LooseThingsAtTheEyeAreNotDrawn) {
     OpenWith({});
     Camera* eye = Camera::main();
     ASSERT_NE(eye, nullptr);
-    GameObject* piece = engine.scene().CreateObject("Board");
-    piece->transform().SetLocalScale(Vec3(0.2f));
-    auto* renderer = piece->AddComponent<MeshRenderer>();
-    piece->AddComponent<Debris>();
-    const std::pair<float, bool> cases[] = {{0.5f, false}, {Debris::kNearRange + 0.5f, true}};
-    for (auto [distance, drawn] : cases) {
-        piece->transform().SetPosition(eye->transform().position() + eye->transform().forward() * distance);
-        engine.Step();
-        EXPECT_EQ(renderer->enabled(), drawn) << distance;
+    for (bool board : {true, false}) {
+        GameObject* piece = engine.scene().CreateObject(board ? "Board" : "Gun");
+        piece->transform().SetLocalScale(Vec3(0.2f));
+        auto* renderer = piece->AddComponent<MeshRenderer>();
+        if (board) piece->AddComponent<Debris>();
+        else piece->AddComponent<HideNearCamera>();
+        const std::pair<float, bool> cases[] = {{0.5f, false}, {HideNearCamera::kNearRange + 0.5f, true}};
+        for (auto [distance, drawn] : cases) {
+            piece->transform().SetPosition(eye->transform().position() + eye->transform().forward() * distance);
+            engine.Step();
+            EXPECT_EQ(renderer->enabled(), drawn) << piece->name << " at " << distance;
+        }
     }
 }
 
