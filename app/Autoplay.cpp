@@ -14,13 +14,13 @@
 #include "app/GameSession.h"
 #include "core/GameCfg.h"
 #include "core/GameConstants.h"
+#include "core/PlayerPrefsHelper.h"
 #include "core/SceneNames.h"
 #include "flow/ConfigsInstaller.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
-#include "core/PlayerPrefsHelper.h"
 #include "frontend/Menu.h"
 #include "persons/HitTarget.h"
 #include "platform/Assets.h"
@@ -29,10 +29,10 @@
 #include "platform/SceneManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
-#include "player/CameraClearance.h"
-#include "player/WeaponHolder.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "player/CameraClearance.h"
 #include "player/Player.h"
+#include "player/WeaponHolder.h"
 #include "ui/UiManager.h"
 
 namespace sf::app {
@@ -269,7 +269,8 @@ bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
         pickUps_.clear();
         for (GameObject* item : FindGameObjectsWithTag(Tags::InteractiveWeapon)) pickUps_.emplace_back(item);
     }
-    if (player.CircleRun() || player.InAnimation() || player.speed == 0 || player.IsDead() || cooldown_ > 0) return false;
+    if (player.CircleRun() || player.InAnimation() || player.speed == 0 || player.IsDead() || cooldown_ > 0)
+        return false;
     if (player.WeaponHolder()->transform().childCount() > 0) return false;
     GameObject* item = PickUpInView(player);
     Camera* cam = Camera::main();
@@ -292,7 +293,8 @@ GameObject* AutoplayBot::PickUpInView(Player&) {
         if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > cam->pixelWidth() || p.y > cam->pixelHeight()) continue;
         RaycastHit hit;
         const CameraRay ray = cam->ScreenPointToRay({p.x, p.y, 0});
-        if (!Physics().Raycast(ray.origin, ray.direction, hit, 100) || &hit.collider->gameObject() != item.get()) continue;
+        if (!Physics().Raycast(ray.origin, ray.direction, hit, 100) || &hit.collider->gameObject() != item.get())
+            continue;
         if (p.z < bestDistance) {
             bestDistance = p.z;
             best = item.get();
@@ -425,13 +427,13 @@ private:
     AutoplayBot& bot_;
     Ref<GameManager> gm_;  // found once each, not searched for every frame
     Ref<UiManager> ui_;
-    LevelController* level_ = nullptr;  // compared only
-    AttemptRecord current_;             // the attempt being played, counters kept each frame
-    int health_ = 0;                    // the health count at the last look
+    LevelController* level_ = nullptr;           // compared only
+    AttemptRecord current_;                      // the attempt being played, counters kept each frame
+    int health_ = 0;                             // the health count at the last look
     std::unique_ptr<ContentEvidence> evidence_;  // the built level's set pieces at work
-    Ref<BaseWeapon> weapon_;            // the weapon in hand at the last look
-    int shotsLeft_ = 0;                 // its magazine then
-    double builtAt_ = 0, endedAt_ = -1; // game time of the build and of the level's end
+    Ref<BaseWeapon> weapon_;                     // the weapon in hand at the last look
+    int shotsLeft_ = 0;                          // its magazine then
+    double builtAt_ = 0, endedAt_ = -1;          // game time of the build and of the level's end
     bool recorded_ = false;
     int requestsSeen_ = 0;
 };
@@ -450,7 +452,8 @@ struct AutoplaySession::Watcher {
 };
 
 AutoplaySession::AutoplaySession(Engine& engine)
-    : bot_(engine.AddSystem<AutoplayBot>(BotStyle{})), watcher_(std::make_unique<Watcher>(Watcher{AttemptWatcher(bot_)})) {}
+        : bot_(engine.AddSystem<AutoplayBot>(BotStyle{})),
+          watcher_(std::make_unique<Watcher>(Watcher{AttemptWatcher(bot_)})) {}
 
 AutoplaySession::~AutoplaySession() = default;
 
@@ -496,7 +499,8 @@ BotStyle BotStyleFrom(const Options& o) {
 bool ShotDue(const ShotMoment& shot, const BotMoment& m) {
     if (m.level != shot.level || m.attempt != 1) return false;
     if (shot.result) return m.ended && m.resultFrame == shot.after;
-    if (shot.slowMotion > 0 && shot.slowMotionEnd) return m.slowMotionEnds == shot.slowMotion && m.endFrame == shot.after;
+    if (shot.slowMotion > 0 && shot.slowMotionEnd)
+        return m.slowMotionEnds == shot.slowMotion && m.endFrame == shot.after;
     if (shot.slowMotion > 0) return m.slowMotions == shot.slowMotion && m.slowMotionFrame == shot.after;
     return m.frame == shot.frame;
 }
@@ -564,8 +568,9 @@ int RunAutoplay(const Options& o) {
     if (reportFailed) return 2;
     int won = 0;
     for (auto& a : r.attempts) won += a.outcome == "won";
-    std::printf("slowfire autoplay: %zu attempts, %d won, %d taps, handlerErrors=%lld, frameMs median=%.3f p99=%.3f max=%.3f\n",
-                r.attempts.size(), won, r.taps, r.handlerErrors, r.frames.median, r.frames.p99, r.frames.max);
+    std::printf(
+        "slowfire autoplay: %zu attempts, %d won, %d taps, handlerErrors=%lld, frameMs median=%.3f p99=%.3f max=%.3f\n",
+        r.attempts.size(), won, r.taps, r.handlerErrors, r.frames.median, r.frames.p99, r.frames.max);
     return int(r.attempts.size()) < o.levels ? 1 : 0;
 }
 

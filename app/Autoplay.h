@@ -69,21 +69,21 @@ struct BotMoment {
 };
 
 struct AttemptRecord {
-    int level = 0;            // index into the level list
-    std::string outcome;      // "won", "lost" or "died"
+    int level = 0;        // index into the level list
+    std::string outcome;  // "won", "lost" or "died"
     int kills = 0, headShots = 0, propsDestroyed = 0, hostagesSaved = 0;
-    int money = 0;            // the level's money (0 unless won)
-    int health = 0;           // at the end, after a win's reward
-    int hitsTaken = 0;        // hits on the player during the attempt
-    double gameSeconds = 0;   // game time from the level's build to its end
-    bool boss = false;        // the level had a boss; won means the portal was reached
+    int money = 0;           // the level's money (0 unless won)
+    int health = 0;          // at the end, after a win's reward
+    int hitsTaken = 0;       // hits on the player during the attempt
+    double gameSeconds = 0;  // game time from the level's build to its end
+    bool boss = false;       // the level had a boss; won means the portal was reached
     // Frames whose picture looked into solid geometry (player/CameraClearance.h has the rule).
     int cameraBlockedFrames = 0;
-    int shotsFired = 0;       // rounds spent from the magazines the player held
-    std::vector<std::string> weaponsHeld;       // weapon kinds in hand, in the order first held
-    std::map<std::string, int> contentEvents;   // level pieces seen at work (ContentEvidence)
-    long residentKb = 0;      // the process's resident memory when the attempt ended
-    size_t objects = 0;       // objects in the scene then, for soaks: nothing may pile up
+    int shotsFired = 0;                        // rounds spent from the magazines the player held
+    std::vector<std::string> weaponsHeld;      // weapon kinds in hand, in the order first held
+    std::map<std::string, int> contentEvents;  // level pieces seen at work (ContentEvidence)
+    long residentKb = 0;                       // the process's resident memory when the attempt ended
+    size_t objects = 0;                        // objects in the scene then, for soaks: nothing may pile up
 };
 
 // Runs as a service of the engine: after each frame's steps it looks at the player
@@ -127,26 +127,26 @@ private:
     void PlayWithoutSkill();
     void Follow(GameManager* gm);
     BotStyle style_;
-    Random aim_;           // the human-like bot's draws, apart from the game's own
-    int waitFrames_ = 0;   // the human-like bot's reaction to the target being aimed at
+    Random aim_;          // the human-like bot's draws, apart from the game's own
+    int waitFrames_ = 0;  // the human-like bot's reaction to the target being aimed at
     BotMoment moment_;
     // The level moment_ follows. Held weakly: a new level built where the last one
     // was must not pass for it.
     Ref<LevelController> momentLevel_;
-    std::vector<int> builds_;            // builds per level index in this run
+    std::vector<int> builds_;  // builds per level index in this run
     bool wasSlow_ = false;
-    Ref<Menu> menu_;       // the weapon menu of the scene shown, found once
-    int menuFrames_ = 0;   // frames the menu has been in view
+    Ref<Menu> menu_;                     // the weapon menu of the scene shown, found once
+    int menuFrames_ = 0;                 // frames the menu has been in view
     Ref<LevelController> pickUpsLevel_;  // the level pickUps_ were looked up in, held weakly as above
-    Ref<GameManager> gm_;  // found once, not searched for every frame
-    GameObject* target_ = nullptr;  // the look target being aimed at, compared only
+    Ref<GameManager> gm_;                // found once, not searched for every frame
+    GameObject* target_ = nullptr;       // the look target being aimed at, compared only
     int seenFrames_ = 0;
-    int cooldown_ = 0;     // real-time frames before the next tap (a person's pace)
+    int cooldown_ = 0;       // real-time frames before the next tap (a person's pace)
     ShotFlightWait flight_;  // the last shot's flight, in game time
     int taps_ = 0;
-    Ref<GameObject> bossGo_;                  // the boss being fought, compared only
-    Ref<GameObject> bossBox_;                 // its critical hit box, looked up once per boss
-    std::vector<Ref<GameObject>> pickUps_;    // the weapons lying in the level, looked up once per level
+    Ref<GameObject> bossGo_;                // the boss being fought, compared only
+    Ref<GameObject> bossBox_;               // its critical hit box, looked up once per boss
+    std::vector<Ref<GameObject>> pickUps_;  // the weapons lying in the level, looked up once per level
     std::vector<AttemptRecord> attempts_;
 };
 

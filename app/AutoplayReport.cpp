@@ -13,15 +13,23 @@
 namespace sf::app {
 
 void AutoplayReport::Add(const AttemptRecord& a) {
-    nlohmann::json entry = {{"level", a.level},         {"outcome", a.outcome},
-                            {"kills", a.kills},         {"headShots", a.headShots},
-                            {"propsDestroyed", a.propsDestroyed}, {"hostagesSaved", a.hostagesSaved},
-                            {"money", a.money},         {"health", a.health},
-                            {"hitsTaken", a.hitsTaken}, {"gameSeconds", std::round(a.gameSeconds * 1000) / 1000},
-                            {"boss", a.boss},           {"cameraBlockedFrames", a.cameraBlockedFrames},
-                            {"shotsFired", a.shotsFired}, {"weaponsHeld", a.weaponsHeld},
+    nlohmann::json entry = {{"level", a.level},
+                            {"outcome", a.outcome},
+                            {"kills", a.kills},
+                            {"headShots", a.headShots},
+                            {"propsDestroyed", a.propsDestroyed},
+                            {"hostagesSaved", a.hostagesSaved},
+                            {"money", a.money},
+                            {"health", a.health},
+                            {"hitsTaken", a.hitsTaken},
+                            {"gameSeconds", std::round(a.gameSeconds * 1000) / 1000},
+                            {"boss", a.boss},
+                            {"cameraBlockedFrames", a.cameraBlockedFrames},
+                            {"shotsFired", a.shotsFired},
+                            {"weaponsHeld", a.weaponsHeld},
                             {"contentEvents", a.contentEvents},
-                            {"residentKb", a.residentKb}, {"objects", a.objects}};
+                            {"residentKb", a.residentKb},
+                            {"objects", a.objects}};
     body_ += count_ == 0 ? "\n    " : ",\n    ";
     body_ += entry.dump();
     ++count_;

@@ -70,7 +70,6 @@ bool ParseShots(const std::string& text, std::vector<ShotMoment>& out) {
     return !out.empty();
 }
 
-
 // The kinds of run an option applies to, as a set of bits.
 using Modes = unsigned;
 constexpr Modes Bit(RunMode m) { return 1u << unsigned(m); }
@@ -87,8 +86,8 @@ struct OptionRow {
     const char* name;
     const char* value;  // nullptr: a flag without a value
     const char* help;
-    Modes modes;        // the runs it applies to
-    Reader read;        // for a flag, called with ""
+    Modes modes;                                 // the runs it applies to
+    Reader read;                                 // for a flag, called with ""
     std::optional<RunMode> sets = std::nullopt;  // the run this option asks for
 };
 
@@ -161,16 +160,20 @@ const std::vector<OptionRow>& Table() {
          Text(&Options::tapsPath)},
         {"--autoplay", nullptr, "headless: a bot plays the levels (with --screenshot: in the picture)", kAutoplay,
          Flag(&Options::autoplay), RunMode::Autoplay},
-        {"--levels", "N", "autoplay: how many level attempts (default 12)", kAutoplay, Integer(&Options::levels, 1, 100000)},
+        {"--levels", "N", "autoplay: how many level attempts (default 12)", kAutoplay,
+         Integer(&Options::levels, 1, 100000)},
         {"--report", "FILE", "autoplay: write a JSON report (kept up to date after every attempt)", kAutoplay,
          Text(&Options::reportPath)},
         {"--screenshot", "FILE", "render offscreen and write a PNG after the frames", kScreenshot | kAutoplay,
          Text(&Options::screenshotPath), RunMode::Screenshot},
-        {"--stats", "FILE", "window or screenshot (also of a bot run): frame times, draw calls, triangles and time "
+        {"--stats", "FILE",
+         "window or screenshot (also of a bot run): frame times, draw calls, triangles and time "
          "per pass, start-up time and peak memory (JSON)",
          kWindow | kScreenshot | kAutoplay, Text(&Options::statsPath)},
-        {"--prefs", "PATH", "the preference store file (default: the user's data folder)", kRuns, Text(&Options::prefsPath)},
-        {"--assets", "DIR", "the content folder (default: the source tree's assets/)", kAll, Text(&Options::assetsRoot)},
+        {"--prefs", "PATH", "the preference store file (default: the user's data folder)", kRuns,
+         Text(&Options::prefsPath)},
+        {"--assets", "DIR", "the content folder (default: the source tree's assets/)", kAll,
+         Text(&Options::assetsRoot)},
         {"--size", "WxH", "window or screenshot size in pixels (default 540x960)", kRuns, ReadSize},
         {"--bot", "human|perfect|never|centre",
          "autoplay: a human-like bot (default), one that never misses, one that never taps, or one that taps the "
@@ -178,13 +181,15 @@ const std::vector<OptionRow>& Table() {
          kAutoplay, ReadBot},
         {"--reaction-ms", "MS", "autoplay: the human-like bot's reaction time (default 300)", kAutoplay,
          Integer(&Options::reactionMs, 0, 60000)},
-        {"--aim-error-px", "PX", "autoplay: how far its taps stray from the target (default 6)", kAutoplay, ReadAimError},
+        {"--aim-error-px", "PX", "autoplay: how far its taps stray from the target (default 6)", kAutoplay,
+         ReadAimError},
         {"--start-level", "I", "start at level list index I (0 = the first), as a player who got there", kRuns,
          Integer(&Options::startLevel, 0, 100000)},
-        {"--shots-at", "L:F,L:sN+K", "autoplay with --screenshot: pictures at level L, frame F, K frames into its "
+        {"--shots-at", "L:F,L:sN+K",
+         "autoplay with --screenshot: pictures at level L, frame F, K frames into its "
          "N-th slow motion (sN+K), past its end (eN+K) or past the level's end (r+K); {level} and {shot} in FILE "
-         "name them", kAutoplay,
-         ReadShots},
+         "name them",
+         kAutoplay, ReadShots},
         {"--validate", nullptr, "check every content file and exit (0 clean, 2 errors)", kValidate,
          Flag(&Options::validate), RunMode::Validate},
         {"--help", nullptr, "this text", kAll, Flag(&Options::help)},
@@ -222,8 +227,10 @@ bool CheckCombination(const std::vector<const OptionRow*>& given, Options& o, st
     for (const OptionRow* row : given) {
         if (row->modes & Bit(o.mode)) continue;
         const char* needs = OnlyModeOption(row->modes);
-        if (needs && !row->sets) error = std::string(row->name) + " needs " + needs;
-        else error = std::string(row->name) + " cannot be used with " + setBy;
+        if (needs && !row->sets)
+            error = std::string(row->name) + " needs " + needs;
+        else
+            error = std::string(row->name) + " cannot be used with " + setBy;
         return false;
     }
     return true;
@@ -262,7 +269,8 @@ std::string CutForMessage(std::string_view text) {
 std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, size_t index) {
     std::string path = pattern;
     auto put = [&path](const std::string& key, size_t value) {
-        for (size_t at; (at = path.find(key)) != std::string::npos;) path.replace(at, key.size(), std::to_string(value));
+        for (size_t at; (at = path.find(key)) != std::string::npos;)
+            path.replace(at, key.size(), std::to_string(value));
     };
     put("{level}", size_t(shot.level));
     put("{shot}", index + 1);
@@ -271,7 +279,8 @@ std::string ShotFileName(const std::string& pattern, const ShotMoment& shot, siz
 
 const std::string& UsageText() {
     static const std::string text = [] {
-        std::string t = "usage: slowfire [options]\n  (no options)            open the game window at the first scene\n";
+        std::string t =
+            "usage: slowfire [options]\n  (no options)            open the game window at the first scene\n";
         for (const OptionRow& row : Table()) {
             std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
             left.resize(std::max<size_t>(left.size() + 1, 26), ' ');

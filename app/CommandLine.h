@@ -38,22 +38,22 @@ struct Options {
     bool validate = false;
     bool autoplay = false;
     bool help = false;
-    std::string scene;           // empty: the first scene of the build list (autoplay: "GameScene")
-    int frames = -1;             // -1: run until the window closes (headless: 600)
+    std::string scene;  // empty: the first scene of the build list (autoplay: "GameScene")
+    int frames = -1;    // -1: run until the window closes (headless: 600)
     unsigned seed = 1;
-    int levels = 12;             // autoplay: level attempts
-    std::string reportPath;      // autoplay: JSON report
-    std::string prefsPath;       // empty: the user's data folder (autoplay: memory)
-    std::string screenshotPath;  // render offscreen and write a PNG
-    std::string tapsPath;        // scripted taps (JSON)
-    std::string statsPath;       // window and screenshot runs: what the frames cost (JSON)
-    bool perfectBot = false;     // autoplay: the perfect bot instead of the human-like one
-    std::string bot = "human";   // autoplay: human, perfect, never (taps) or centre (taps it every 0.3 s)
-    int reactionMs = 300;        // autoplay: the human-like bot's reaction time
-    float aimErrorPx = 6;        // autoplay: the human-like bot's aim error
-    int startLevel = -1;         // start at this level list index (-1: where the save is)
+    int levels = 12;                  // autoplay: level attempts
+    std::string reportPath;           // autoplay: JSON report
+    std::string prefsPath;            // empty: the user's data folder (autoplay: memory)
+    std::string screenshotPath;       // render offscreen and write a PNG
+    std::string tapsPath;             // scripted taps (JSON)
+    std::string statsPath;            // window and screenshot runs: what the frames cost (JSON)
+    bool perfectBot = false;          // autoplay: the perfect bot instead of the human-like one
+    std::string bot = "human";        // autoplay: human, perfect, never (taps) or centre (taps it every 0.3 s)
+    int reactionMs = 300;             // autoplay: the human-like bot's reaction time
+    float aimErrorPx = 6;             // autoplay: the human-like bot's aim error
+    int startLevel = -1;              // start at this level list index (-1: where the save is)
     std::vector<ShotMoment> shotsAt;  // autoplay with --screenshot: pictures at these moments
-    std::string assetsRoot;      // empty: the source tree's assets/
+    std::string assetsRoot;           // empty: the source tree's assets/
     int width = 540;
     int height = 960;
 };

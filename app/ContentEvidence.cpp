@@ -4,6 +4,7 @@
 
 #include "flow/BoxReward.h"
 #include "persons/BaseSpawn.h"
+#include "persons/HitTarget.h"
 #include "platform/GameObject.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -13,7 +14,6 @@
 #include "player/TriggerEvent.h"
 #include "weapons/Destructable.h"
 #include "weapons/EnableFromAnimation.h"
-#include "persons/HitTarget.h"
 
 namespace sf::app {
 
@@ -32,7 +32,8 @@ bool Contains(const std::vector<const void*>& list, const void* p) {
 }  // namespace
 
 ContentEvidence::ContentEvidence(GameObject& level) {
-    for (TriggerEvent* t : level.GetComponentsInChildren<TriggerEvent>(true)) triggers_.push_back({Ref<TriggerEvent>(t)});
+    for (TriggerEvent* t : level.GetComponentsInChildren<TriggerEvent>(true))
+        triggers_.push_back({Ref<TriggerEvent>(t)});
     for (EnableFromAnimation* r : level.GetComponentsInChildren<EnableFromAnimation>(true))
         relays_.push_back({Ref<EnableFromAnimation>(r)});
     for (BoxReward* b : level.GetComponentsInChildren<BoxReward>(true)) rewards_.push_back({Ref<BoxReward>(b)});
@@ -58,7 +59,8 @@ void ContentEvidence::LookAtTriggers() {
     for (auto& w : triggers_) {
         TriggerEvent* t = w.piece.get();
         if (!t) continue;
-        const bool on = (t->animationPlay && t->animationPlay->IsPlaying()) || (t->effectPlay && t->effectPlay->isPlaying());
+        const bool on =
+            (t->animationPlay && t->animationPlay->IsPlaying()) || (t->effectPlay && t->effectPlay->isPlaying());
         if (on && !w.wasOn) Count("TriggerEvent");
         w.wasOn = on;
     }

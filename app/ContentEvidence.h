@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "flow/BoxReward.h"
+#include "persons/HitTarget.h"
 #include "platform/GameObject.h"
 #include "player/DeathCollider.h"
 #include "player/TriggerEvent.h"
 #include "weapons/EnableFromAnimation.h"
-#include "persons/HitTarget.h"
 
 namespace sf::app {
 
@@ -43,9 +43,9 @@ private:
     std::vector<Watched<EnableFromAnimation>> relays_;
     std::vector<Watched<BoxReward>> rewards_;
     std::vector<Ref<DeathCollider>> hazards_;
-    std::vector<Ref<HitTarget>> boxes_;        // every person's hit box, for the hazards
-    std::vector<const void*> touchingLast_;    // persons touching a hazard at the last look
-    std::vector<const void*> aliveLast_;       // persons alive then, compared only
+    std::vector<Ref<HitTarget>> boxes_;      // every person's hit box, for the hazards
+    std::vector<const void*> touchingLast_;  // persons touching a hazard at the last look
+    std::vector<const void*> aliveLast_;     // persons alive then, compared only
     std::map<std::string, int> events_;
 };
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Fields.h"
 #include "core/SaveKeys.h"
+#include "platform/Fields.h"
 #include "platform/PrefsStore.h"
 #include "platform/render/RenderFrame.h"
 
@@ -22,9 +22,12 @@ public:
     void Bool(const char* name, bool& v) override { ImGui::Checkbox(Label(name), &v); }
     void String(const char* name, std::string& v) override { ImGui::Text("%s: %s", Name(name), v.c_str()); }
     void Floats(const char* name, float* v, int n) override {
-        if (n == 2) ImGui::DragFloat2(Label(name), v, 0.01f);
-        else if (n == 3) ImGui::DragFloat3(Label(name), v, 0.01f);
-        else ImGui::DragFloat4(Label(name), v, 0.01f);
+        if (n == 2)
+            ImGui::DragFloat2(Label(name), v, 0.01f);
+        else if (n == 3)
+            ImGui::DragFloat3(Label(name), v, 0.01f);
+        else
+            ImGui::DragFloat4(Label(name), v, 0.01f);
     }
     void Rotation(const char* name, Quat& q) override {
         Vec3 e = math::ToEuler(q);
@@ -137,7 +140,9 @@ void DevOverlay::DrawTime(Engine& engine, const FrameStats* stats, double frameM
         FrameTime& t = engine.time();
         ImGui::SliderFloat("time scale", &t.timeScale, 0.f, 2.f);
         ImGui::Text("frame %llu, %.2f ms", t.frameCount, frameMs);
-        if (stats) ImGui::Text("draw calls %d, triangles %ld, render %.2f ms", stats->drawCalls, stats->triangles, stats->cpuMs);
+        if (stats)
+            ImGui::Text("draw calls %d, triangles %ld, render %.2f ms", stats->drawCalls, stats->triangles,
+                        stats->cpuMs);
     }
     ImGui::End();
 }
@@ -150,8 +155,10 @@ void DevOverlay::DrawPrefs() {
         // else the file holds (an older or a newer release's key).
         for (const SaveKey& row : SaveKeys::All()) {
             const char* life = row.lifetime == KeyLifetime::Run ? "run" : "game";
-            if (Prefs().HasKey(row.text)) ImGui::Text("%s = %d (%s)", row.text, Prefs().GetInt(row.text), life);
-            else ImGui::TextDisabled("%s absent (%s)", row.text, life);
+            if (Prefs().HasKey(row.text))
+                ImGui::Text("%s = %d (%s)", row.text, Prefs().GetInt(row.text), life);
+            else
+                ImGui::TextDisabled("%s absent (%s)", row.text, life);
         }
         for (auto& [key, value] : Prefs().All())
             if (!SaveKeys::FindText(key)) ImGui::Text("%s = %d (not the game's)", key.c_str(), value);

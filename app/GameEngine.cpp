@@ -6,13 +6,13 @@
 #include "platform/Assets.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/Screen.h"
 #include "platform/graphics/GraphicsSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sf::app {
 
@@ -32,7 +32,8 @@ std::unique_ptr<GameEngine> CreateGameEngine(const GameEngineOptions& o, std::un
     SetPrefs(g->prefs.get());
     // The analytics log lives beside the saves (a store in memory keeps it in memory).
     if (!g->prefs->InMemory())
-        Analytics::Instance().SetLogPath((std::filesystem::path(g->prefs->Path()).parent_path() / "analytics.log").string());
+        Analytics::Instance().SetLogPath(
+            (std::filesystem::path(g->prefs->Path()).parent_path() / "analytics.log").string());
     Rng().Seed(o.seed);
     Screen().width = o.width;
     Screen().height = o.height;

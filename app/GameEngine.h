@@ -13,7 +13,7 @@ namespace sf::app {
 struct GameEngineOptions {
     bool headless = true;
     unsigned seed = 1;
-    std::string prefsPath;   // empty: in memory (tests); the app passes the real path
+    std::string prefsPath;  // empty: in memory (tests); the app passes the real path
     bool inMemoryPrefs = true;
     std::string assetsRoot;  // empty: the source tree's assets/
     int width = 540;

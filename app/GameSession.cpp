@@ -13,9 +13,9 @@
 #include "app/Autoplay.h"
 #include "app/Headless.h"
 #include "app/Validate.h"
-#include "flow/ConfigsInstaller.h"
 #include "core/PlayerPrefsHelper.h"
 #include "core/SaveKeys.h"
+#include "flow/ConfigsInstaller.h"
 #include "platform/Assets.h"
 #include "platform/BuildList.h"
 #include "platform/Log.h"
@@ -74,12 +74,16 @@ bool GameSession::CheckAssetsFolder(const std::string& folder, std::string& erro
     std::error_code ec;
     fs::file_status status = fs::status(folder, ec);
     const std::string named = "--assets " + CutForMessage(folder) + ": ";
-    if (!fs::exists(status)) error = named + "no such folder";
-    else if (!fs::is_directory(status)) error = named + "is a file, not a folder";
-    else if (access(folder.c_str(), R_OK | X_OK) != 0) error = named + "cannot be read (" + std::strerror(errno) + ")";
+    if (!fs::exists(status))
+        error = named + "no such folder";
+    else if (!fs::is_directory(status))
+        error = named + "is a file, not a folder";
+    else if (access(folder.c_str(), R_OK | X_OK) != 0)
+        error = named + "cannot be read (" + std::strerror(errno) + ")";
     else if (!fs::is_regular_file(fs::path(folder) / BuildList::kDefaultPath, ec))
         error = named + "not a content folder (it has no " + BuildList::kDefaultPath + ")";
-    else return true;
+    else
+        return true;
     return false;
 }
 
@@ -87,10 +91,14 @@ bool GameSession::CheckReadableFile(const char* option, const std::string& file,
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
     std::string named = std::string(option) + " " + CutForMessage(file) + ": ";
-    if (!fs::exists(status)) error = named + "no such file";
-    else if (fs::is_directory(status)) error = named + "is a folder, not a file";
-    else if (access(file.c_str(), R_OK) != 0) error = named + "cannot be read (" + std::strerror(errno) + ")";
-    else return true;
+    if (!fs::exists(status))
+        error = named + "no such file";
+    else if (fs::is_directory(status))
+        error = named + "is a folder, not a file";
+    else if (access(file.c_str(), R_OK) != 0)
+        error = named + "cannot be read (" + std::strerror(errno) + ")";
+    else
+        return true;
     return false;
 }
 
@@ -123,7 +131,8 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& o, std::string& er
     if (!o.tapsPath.empty() && !CheckReadableFile("--taps", o.tapsPath, error)) return nullptr;
     if (!o.screenshotPath.empty() && !CheckWritableFile("--screenshot", o.screenshotPath, error)) return nullptr;
     if (!o.reportPath.empty() && !CheckWritableFile("--report", o.reportPath, error)) return nullptr;
-    if (!session->OpenPrefs(error) || !session->InstallStopHook(error) || !session->InstallBossHook(error)) return nullptr;
+    if (!session->OpenPrefs(error) || !session->InstallStopHook(error) || !session->InstallBossHook(error))
+        return nullptr;
     return session;
 }
 
@@ -201,7 +210,9 @@ bool GameSession::Start(std::string& error, const std::function<void(Engine&)>& 
     }
     if (!CheckShotLevels(error)) return false;
 
-    scene_ = !options_.scene.empty() ? options_.scene : options_.mode == RunMode::Autoplay ? "GameScene" : FirstSceneName();
+    scene_ = !options_.scene.empty()              ? options_.scene
+             : options_.mode == RunMode::Autoplay ? "GameScene"
+                                                  : FirstSceneName();
     if (scene_.empty()) {
         error = "no scene to start: " + AssetDatabase::DisplayPath(BuildList::kDefaultPath) + " lists none";
         return false;

@@ -58,8 +58,8 @@ private:
     bool CheckShotLevels(std::string& error);
 
     Options options_;
-    bool page_ = false;      // started by the browser's page
-    std::string pageSaves_;  // the page's save file
+    bool page_ = false;                  // started by the browser's page
+    std::string pageSaves_;              // the page's save file
     std::unique_ptr<PrefsStore> prefs_;  // until Start hands it to the engine
     std::unique_ptr<GameEngine> game_;
     std::string scene_;

@@ -65,11 +65,11 @@ int RunHeadless(const Options& o) {
         times.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     FrameTimes t = times.Summary();
-    std::printf("slowfire headless: scene=%s frames=%d seed=%u activeScene=%s objects=%zu handlerErrors=%lld "
-                "digest=%016llx frameMs median=%.3f p99=%.3f max=%.3f\n",
-                session->sceneName().c_str(), frames, o.seed, Scenes().ActiveSceneName().c_str(),
-                engine.scene().ObjectCount(), session->HandlerErrors(), (unsigned long long)SceneDigest(engine.scene()),
-                t.median, t.p99, t.max);
+    std::printf(
+        "slowfire headless: scene=%s frames=%d seed=%u activeScene=%s objects=%zu handlerErrors=%lld "
+        "digest=%016llx frameMs median=%.3f p99=%.3f max=%.3f\n",
+        session->sceneName().c_str(), frames, o.seed, Scenes().ActiveSceneName().c_str(), engine.scene().ObjectCount(),
+        session->HandlerErrors(), (unsigned long long)SceneDigest(engine.scene()), t.median, t.p99, t.max);
     return 0;
 }
 

@@ -141,9 +141,11 @@ void NameTheEntry(const BuildScene& s, size_t firstError, ContentErrors& out) {
     const std::string sceneFile = AssetDatabase::DisplayPath(s.file);
     for (size_t i = firstError; i < out.size(); ++i) {
         if (out[i].file != sceneFile || !out[i].path.empty()) continue;
-        out.push_back({AssetDatabase::DisplayPath(BuildList::kDefaultPath), "/scenes",
-                       "scene \"" + s.name + "\" names " + s.file + ", which is not a scene file (" + out[i].message + ")",
-                       {}});
+        out.push_back(
+            {AssetDatabase::DisplayPath(BuildList::kDefaultPath),
+             "/scenes",
+             "scene \"" + s.name + "\" names " + s.file + ", which is not a scene file (" + out[i].message + ")",
+             {}});
         return;
     }
 }
@@ -158,7 +160,8 @@ void CheckScenes(ContentErrors& out) {
         const size_t before = out.size();
         if (SceneManager::Prepare(s, inert, container, out) && container.IsBound<GameCfg>())
             BuildLevels(*container.Resolve<GameCfg>(), out);
-        else NameTheEntry(s, before, out);
+        else
+            NameTheEntry(s, before, out);
         inert.Clear(false);
     }
 }

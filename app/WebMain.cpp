@@ -29,11 +29,11 @@
 #include "app/GameSession.h"
 #include "app/Headless.h"
 #include "core/GameConstants.h"
+#include "core/PlayerPrefsHelper.h"
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
 #include "flow/LevelsManager.h"
-#include "core/PlayerPrefsHelper.h"
 #include "platform/AppFocus.h"
 #include "platform/Assets.h"
 #include "platform/Haptics.h"
@@ -58,16 +58,15 @@ constexpr const char* kSavesPath = "/saves/prefs.sqlite";
 
 // The page's choice of drawing pixels per CSS pixel (web/shell/page.js: the device's
 // ratio, capped so a phone keeps its frame rate).
-EM_JS(double, PagePixelRatio, (), {
-    return (typeof Module.slowfirePixelRatio === "function") ? Module.slowfirePixelRatio() : 1;
-});
+EM_JS(double, PagePixelRatio, (),
+      { return (typeof Module.slowfirePixelRatio == = "function") ? Module.slowfirePixelRatio() : 1; });
 
 EM_JS(void, PageStarted, (), {
-    if (typeof Module.slowfireStarted === "function") Module.slowfireStarted();
+    if (typeof Module.slowfireStarted == = "function") Module.slowfireStarted();
 });
 
 EM_JS(void, PageFailed, (const char* message), {
-    if (typeof Module.slowfireFailed === "function") Module.slowfireFailed(UTF8ToString(message));
+    if (typeof Module.slowfireFailed == = "function") Module.slowfireFailed(UTF8ToString(message));
 });
 
 // The interface over the 3D picture, the last system of the Render phase. The browser
@@ -94,10 +93,10 @@ struct WebGame {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AutoplaySession> autoplay;
     Input* input = nullptr;
-    bool reported = false;  // the autoplay report is out
+    bool reported = false;        // the autoplay report is out
     std::vector<double> frameMs;  // autoplay: each frame's time in the game, drawing included
     bool hidden = false;
-    bool covered = false;  // the page's "turn your phone upright" cover is up
+    bool covered = false;    // the page's "turn your phone upright" cover is up
     double lastFrameMs = 0;  // when the last game frame ran
     double nextDueMs = 0;    // when the next game frame is due
     // Frames per second over the last whole second.

@@ -38,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 class PresentSystem : public EngineSystem {
 public:
     PresentSystem(GraphicsContext& context, Renderer& renderer, DevOverlay& overlay)
-        : context_(context), renderer_(renderer), overlay_(overlay), widgets_(context.isEs()) {}
+            : context_(context), renderer_(renderer), overlay_(overlay), widgets_(context.isEs()) {}
 
     std::string screenshotPath;
     int screenshotFrame = -1;
@@ -72,7 +72,8 @@ public:
         ImDrawData* overlayData = ImGui::GetDrawData();
         ImGui_ImplOpenGL3_RenderDrawData(overlayData);
         interface = {widgets_.drawCalls(), widgets_.triangles() + overlayData->TotalIdxCount / 3, 0};
-        for (int i = 0; i < overlayData->CmdListsCount; ++i) interface.drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
+        for (int i = 0; i < overlayData->CmdListsCount; ++i)
+            interface.drawCalls += overlayData->CmdLists[i]->CmdBuffer.Size;
         if (timePasses) {
             auto issued = Clock::now();
             context_.Finish();
@@ -157,9 +158,10 @@ void HandleEvent(const SDL_Event& e, WindowState& state, DevOverlay& overlay, In
 bool DisplayMissing(std::string& error) {
     if (std::getenv("SDL_VIDEODRIVER")) return false;
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return false;
-    error = "no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-            "Headless runs need none: slowfire --headless --frames 600, or SDL_VIDEODRIVER=offscreen for a window "
-            "drawn off screen";
+    error =
+        "no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+        "Headless runs need none: slowfire --headless --frames 600, or SDL_VIDEODRIVER=offscreen for a window "
+        "drawn off screen";
     return true;
 }
 
@@ -195,10 +197,10 @@ struct LevelBuilds {
 class WindowRun {
 public:
     explicit WindowRun(const Options& o)
-        : o_(o),
-          // A bot run with a picture plays in the offscreen window.
-          capture_(o.mode == RunMode::Screenshot || (o.mode == RunMode::Autoplay && !o.screenshotPath.empty())),
-          shooting_(!o.shotsAt.empty()) {}
+            : o_(o),
+              // A bot run with a picture plays in the offscreen window.
+              capture_(o.mode == RunMode::Screenshot || (o.mode == RunMode::Autoplay && !o.screenshotPath.empty())),
+              shooting_(!o.shotsAt.empty()) {}
 
     bool OpenSessionAndWindow();
     void InitImGui();
@@ -345,8 +347,10 @@ bool WindowRun::ShotsDone(int framesRun) {
 }
 
 void WindowRun::ReportPicture() {
-    if (present_ && !present_->screenshotError.empty()) Fail("--screenshot " + present_->screenshotError);
-    else if (capture_ && present_ && present_->screenshotWritten) std::printf("wrote %s\n", o_.screenshotPath.c_str());
+    if (present_ && !present_->screenshotError.empty())
+        Fail("--screenshot " + present_->screenshotError);
+    else if (capture_ && present_ && present_->screenshotWritten)
+        std::printf("wrote %s\n", o_.screenshotPath.c_str());
 }
 
 void WindowRun::WriteStats() {

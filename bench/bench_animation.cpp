@@ -24,9 +24,8 @@ struct Part {
     const char* name;
     int parent;
 };
-const Part kParts[] = {{"Hips", -1},  {"Spine", 0},    {"Chest", 1},     {"Head", 2},
-                       {"ArmL", 2},   {"ForearmL", 4}, {"ArmR", 2},      {"ForearmR", 6},
-                       {"LegL", 0},   {"ShinL", 8},    {"LegR", 0},      {"ShinR", 10}};
+const Part kParts[] = {{"Hips", -1}, {"Spine", 0},    {"Chest", 1}, {"Head", 2},  {"ArmL", 2}, {"ForearmL", 4},
+                       {"ArmR", 2},  {"ForearmR", 6}, {"LegL", 0},  {"ShinL", 8}, {"LegR", 0}, {"ShinR", 10}};
 
 std::string PathOf(int part) {
     std::string path = kParts[part].name;
@@ -46,11 +45,16 @@ std::shared_ptr<sf::AnimationClip> MakeClip(float length, float swing, bool loop
     }
     curves.push_back({{"path", "Hips"},
                       {"property", "position"},
-                      {"keys", {{{"time", 0}, {"value", {0, 1, 0}}}, {{"time", length / 2}, {"value", {0, 1.1, 0}}},
-                                {{"time", length}, {"value", {0, 1, 0}}}}}});
-    json doc = {{"length", length}, {"loop", loop}, {"curves", curves},
-                {"events", {{{"time", length * 0.25f}, {"function", "FootStep"}},
-                            {{"time", length * 0.75f}, {"function", "FootStep"}}}}};
+                      {"keys",
+                       {{{"time", 0}, {"value", {0, 1, 0}}},
+                        {{"time", length / 2}, {"value", {0, 1.1, 0}}},
+                        {{"time", length}, {"value", {0, 1, 0}}}}}});
+    json doc = {
+        {"length", length},
+        {"loop", loop},
+        {"curves", curves},
+        {"events",
+         {{{"time", length * 0.25f}, {"function", "FootStep"}}, {{"time", length * 0.75f}, {"function", "FootStep"}}}}};
     sf::ContentErrors errors;
     auto clip = sf::AnimationClip::FromJson(doc, "bench.clip.json", errors);
     if (!clip) throw std::runtime_error(sf::ToLines(errors));
@@ -89,8 +93,9 @@ void BM_Animate60Characters(benchmark::State& state) {
     std::map<std::string, std::shared_ptr<sf::AnimationClip>> clips = {
         {"run", MakeClip(0.8f, 30, true)}, {"shoot", MakeClip(0.3f, 10, false)}, {"jump", MakeClip(0.6f, 45, false)}};
     sf::ContentErrors errors;
-    auto controller = sf::AnimatorController::FromText(kController, "bench.controller.json", errors,
-                                                       [&](const std::string& path, sf::ContentErrors&) { return clips[path]; });
+    auto controller =
+        sf::AnimatorController::FromText(kController, "bench.controller.json", errors,
+                                         [&](const std::string& path, sf::ContentErrors&) { return clips[path]; });
     if (!controller) return state.SkipWithError(sf::ToLines(errors).c_str());
 
     std::vector<sf::Animator*> animators;
@@ -99,8 +104,8 @@ void BM_Animate60Characters(benchmark::State& state) {
         root->transform().SetPosition({float(c % 10) * 2, 0, float(c / 10) * 2});
         std::vector<sf::GameObject*> parts;
         for (const Part& p : kParts)
-            parts.push_back(engine.scene().CreateObject(p.name, p.parent < 0 ? &root->transform()
-                                                                             : &parts[size_t(p.parent)]->transform()));
+            parts.push_back(engine.scene().CreateObject(
+                p.name, p.parent < 0 ? &root->transform() : &parts[size_t(p.parent)]->transform()));
         root->AddComponent<FootSteps>();
         auto* a = root->AddComponent<sf::Animator>();
         a->controller = sf::Asset<sf::AnimatorController>(controller, "bench.controller.json");

@@ -37,7 +37,8 @@ void BM_FrameWithLongScript(benchmark::State& state) {
     for (auto _ : state) {
         if (input.script().pendingCount() == 0) {
             state.PauseTiming();
-            for (int i = 0; i < taps; ++i) input.script().AddTap(engine.time().frameCount + 1 + 2ull * unsigned(i), {270, 480});
+            for (int i = 0; i < taps; ++i)
+                input.script().AddTap(engine.time().frameCount + 1 + 2ull * unsigned(i), {270, 480});
             state.ResumeTiming();
         }
         engine.Step();

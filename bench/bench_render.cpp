@@ -33,8 +33,11 @@ void BuildLevel(RenderFrame& frame) {
     frame.camera.rotation = math::Euler({25, 0, 0});
     frame.camera.viewportSize = {540, 960};
     frame.sun.shadows = true;
-    const Color colors[] = {{0.8f, 0.3f, 0.25f, 1}, {0.3f, 0.6f, 0.85f, 1}, {0.85f, 0.75f, 0.3f, 1},
-                            {0.45f, 0.75f, 0.4f, 1}, {0.6f, 0.6f, 0.65f, 1}};
+    const Color colors[] = {{0.8f, 0.3f, 0.25f, 1},
+                            {0.3f, 0.6f, 0.85f, 1},
+                            {0.85f, 0.75f, 0.3f, 1},
+                            {0.45f, 0.75f, 0.4f, 1},
+                            {0.6f, 0.6f, 0.65f, 1}};
     frame.meshes.push_back({kPlaneMesh, Place({0, 0, 20}, {4, 1, 5}, 0), {0.5f, 0.55f, 0.5f, 1}});
     for (int i = 0; i < 300; ++i) {
         int column = i % 15, row = i / 15;
@@ -44,7 +47,8 @@ void BuildLevel(RenderFrame& frame) {
     }
     const Color lightColors[] = {{1, 0.6f, 0.3f, 1}, {0.4f, 0.6f, 1, 1}, {1, 0.3f, 0.8f, 1}, {0.5f, 1, 0.5f, 1}};
     for (int i = 0; i < 4; ++i)
-        frame.pointLights.push_back({true, {float(i) * 5.f - 7.5f, 1.5f, 4.f + float(i) * 3.f}, lightColors[i], 1.5f, 6});
+        frame.pointLights.push_back(
+            {true, {float(i) * 5.f - 7.5f, 1.5f, 4.f + float(i) * 3.f}, lightColors[i], 1.5f, 6});
 }
 
 Level& TheLevel() {
@@ -127,10 +131,14 @@ void BM_LookEffectCosts(benchmark::State& state) {
         int effects;
         double ms = 0;
     };
-    Variant variants[] = {{"plain_ms", kPlain},      {"toon_bands_ms", kToonBands},
-                          {"rim_ms", kRim},          {"sky_ms", kSky},
-                          {"rounded_ms", kRounded},  {"depth_of_field_ms", kDepthOfField},
-                          {"full_look_ms", kFullLook}, {"full_look_dof_ms", kFullLook | kDepthOfField}};
+    Variant variants[] = {{"plain_ms", kPlain},
+                          {"toon_bands_ms", kToonBands},
+                          {"rim_ms", kRim},
+                          {"sky_ms", kSky},
+                          {"rounded_ms", kRounded},
+                          {"depth_of_field_ms", kDepthOfField},
+                          {"full_look_ms", kFullLook},
+                          {"full_look_dof_ms", kFullLook | kDepthOfField}};
     int frames = 0;
     for (auto _ : state) {
         level.frame.camera.position.x = float(frames % 60) * 0.02f;

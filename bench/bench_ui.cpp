@@ -31,8 +31,8 @@ json Row(const std::string& name, int count, float y) {
     json row = Widget(name, {{"anchoredPosition", {0, y}}, {"sizeDelta", {1000, 100}}},
                       {{{"type", "HorizontalLayoutGroup"}, {"spacing", 8}, {"childAlignment", "MiddleCenter"}}});
     for (int i = 0; i < count; ++i)
-        row["children"].push_back(Widget(name + std::to_string(i), {{"sizeDelta", {60, 60}}},
-                                         {{{"type", "Image"}, {"sprite", "heart"}}}));
+        row["children"].push_back(
+            Widget(name + std::to_string(i), {{"sizeDelta", {60, 60}}}, {{{"type", "Image"}, {"sprite", "heart"}}}));
     return row;
 }
 
@@ -40,9 +40,11 @@ json Screen(int canvas) {
     json children = json::array();
     for (int r = 0; r < 3; ++r) children.push_back(Row("Row" + std::to_string(r), 10, 600.f - 150.f * float(r)));
     for (int t = 0; t < 10; ++t) {
-        json button = Widget("Button" + std::to_string(t), {{"anchoredPosition", {0, -200.f - 60.f * float(t)}}, {"sizeDelta", {400, 50}}},
+        json button = Widget("Button" + std::to_string(t),
+                             {{"anchoredPosition", {0, -200.f - 60.f * float(t)}}, {"sizeDelta", {400, 50}}},
                              {{{"type", "Image"}, {"sprite", "roundedBox"}}, {{"type", "Button"}}});
-        button["children"].push_back(Widget("Label", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+        button["children"].push_back(Widget("Label",
+                                            {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
                                             {{{"type", "Text"}, {"text", "Button"}}}));
         children.push_back(button);
     }
@@ -95,6 +97,5 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

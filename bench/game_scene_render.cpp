@@ -23,8 +23,8 @@
 namespace sf {
 namespace {
 
-constexpr int kLevelIndex = 10;    // level9.json
-constexpr int kFrameCap = 20000;   // a run that never ends stops here
+constexpr int kLevelIndex = 10;   // level9.json
+constexpr int kFrameCap = 20000;  // a run that never ends stops here
 
 struct Sums {
     double ms = 0;

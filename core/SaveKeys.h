@@ -15,10 +15,10 @@ enum class KeyLifetime { Run, Game };
 
 struct SaveKey {
     GamePrefsKeys key;
-    const char* text;     // the stored key text; never changes between releases
-    int min, max;         // the values it can mean; anything else is clamped
+    const char* text;  // the stored key text; never changes between releases
+    int min, max;      // the values it can mean; anything else is clamped
     KeyLifetime lifetime;
-    int defaultValue;     // what an absent key reads as
+    int defaultValue;  // what an absent key reads as
 };
 
 class SaveKeys {

@@ -7,9 +7,9 @@
 namespace sf::SceneNames {
 
 inline constexpr const char* Consent = "Consent";
-inline constexpr const char* StartScreen = "StartScreen";      // the pause screen's home button
-inline constexpr const char* GameScene = "GameScene";          // from the start screen
-inline constexpr const char* SampleScene = "SampleScene";      // the game scene, from the weapon menu
+inline constexpr const char* StartScreen = "StartScreen";        // the pause screen's home button
+inline constexpr const char* GameScene = "GameScene";            // from the start screen
+inline constexpr const char* SampleScene = "SampleScene";        // the game scene, from the weapon menu
 inline constexpr const char* WeaponSelector = "WeaponSelector";  // the game controller's GoToMenu
 // Not loaded: the analytics hook compares the active scene's name with it.
 inline constexpr const char* BossScene = "BossScene";

@@ -5,10 +5,10 @@
 
 #include "core/GameCfg.h"
 #include "core/GameConstants.h"
+#include "core/PlayerPrefsHelper.h"
 #include "core/SceneNames.h"
 #include "flow/LevelController.h"
 #include "flow/LevelsManager.h"
-#include "core/PlayerPrefsHelper.h"
 #include "platform/Container.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -25,9 +25,9 @@ SF_REGISTER_COMPONENT(GameManager)
 
 namespace {
 constexpr int kLevelHealth = 3;
-constexpr float kResultScreenTime = 10;  // from a level end to the next level
-constexpr float kQuickTransition = 0.8f; // when a button asks for the level now
-constexpr float kScreenDelay = 0.2f;     // before the lose or died screen opens
+constexpr float kResultScreenTime = 10;   // from a level end to the next level
+constexpr float kQuickTransition = 0.8f;  // when a button asks for the level now
+constexpr float kScreenDelay = 0.2f;      // before the lose or died screen opens
 }  // namespace
 
 GameManager::GameManager() = default;
@@ -164,8 +164,10 @@ void GameManager::OpenFailedScreen(Failure how) {
 
 Routine GameManager::OpenFailedScreenLater(Failure how) {
     co_await WaitForSeconds(kScreenDelay);
-    if (how == Failure::Died) Ui().OpenDiedScreen(true);
-    else Ui().OpenLoseScreen(true);
+    if (how == Failure::Died)
+        Ui().OpenDiedScreen(true);
+    else
+        Ui().OpenLoseScreen(true);
 }
 
 // The purse is stored before the result screen opens, so the screen shows it with this

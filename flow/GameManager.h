@@ -97,10 +97,10 @@ private:
     Marketing& MarketingHook() const;
 
     std::unique_ptr<sf::LevelsManager> _levelsManager;  // made when the scene opens
-    GameCfg* _gameSetting = nullptr;                     // injected
-    UiManager* _uiManager = nullptr;                     // injected; lives as long as the scene
-    sf::Player* player = nullptr;                        // injected; lives as long as the scene
-    RoutineHandle _loadLevelRoutine;                     // the pending level transition
+    GameCfg* _gameSetting = nullptr;                    // injected
+    UiManager* _uiManager = nullptr;                    // injected; lives as long as the scene
+    sf::Player* player = nullptr;                       // injected; lives as long as the scene
+    RoutineHandle _loadLevelRoutine;                    // the pending level transition
     // The transition has closed the screens and will build the level within a second.
     bool levelComing = false;
     // The level was won, lost or died in, or left through the portal: until the next

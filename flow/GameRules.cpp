@@ -81,9 +81,8 @@ void EachLevelHasItsController(const ConfigsInstaller& c, RuleReport& r) {
 
 // A level's controller finds its persons by tag and asks each for its person.
 void TaggedPersonsArePersons(const ConfigsInstaller& c, RuleReport& r) {
-    ForEachLevel(c, [&](const GameObject& root, const std::string&, const std::string& at) {
-        PersonsIn(root, root, at, r);
-    });
+    ForEachLevel(
+        c, [&](const GameObject& root, const std::string&, const std::string& at) { PersonsIn(root, root, at, r); });
 }
 
 void LevelHasItsPoints(const LevelController& c, RuleReport& r) {

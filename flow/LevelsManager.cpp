@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameCfg.h"
-#include "flow/LevelController.h"
 #include "core/PlayerPrefsHelper.h"
+#include "flow/LevelController.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
@@ -14,7 +14,7 @@
 namespace sf {
 
 LevelsManager::LevelsManager(GameManager& gameManager, GameCfg& gameCfg)
-    : _gameManager(&gameManager), _gameCfg(&gameCfg), _levels(&gameCfg.levelList) {}
+        : _gameManager(&gameManager), _gameCfg(&gameCfg), _levels(&gameCfg.levelList) {}
 
 LevelController* LevelsManager::BuildCurrentLevel() {
     DestroyCurrentLevel();

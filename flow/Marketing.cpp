@@ -2,10 +2,10 @@
 
 #include <climits>
 
+#include "core/PlayerPrefsHelper.h"
 #include "platform/Engine.h"
 #include "platform/Errors.h"
 #include "platform/Math.h"
-#include "core/PlayerPrefsHelper.h"
 
 namespace sf {
 
@@ -23,8 +23,10 @@ ILevel& Handle(ILevel* level) {
 
 void Marketing::Start() {
     curLevelNum = math::SaturatingAdd(PlayerPrefsHelper::ReadInt(GamePrefsKeys::Level), 1);
-    if (CurrentScene().name == kBossSceneName) kLevel = Analytics::Instance().GetLevel(kBossLevelName);
-    else kLevel = Analytics::Instance().GetLevel(curLevelNum);
+    if (CurrentScene().name == kBossSceneName)
+        kLevel = Analytics::Instance().GetLevel(kBossLevelName);
+    else
+        kLevel = Analytics::Instance().GetLevel(curLevelNum);
     LevelStart();
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 class PrefsAmmoStore final : public AmmoStore {
 public:
-    int Load(int fallback) override { return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, fallback); }
+    int Load(int fallback) override {
+        return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, fallback);
+    }
     void Save(int rounds) override { PlayerPrefsHelper::SetIntPrefsValue(GamePrefsKeys::Player_Ammo, rounds); }
 };
 

@@ -1,10 +1,10 @@
 #include "frontend/GDPR.h"
 
+#include "core/PlayerPrefsHelper.h"
 #include "core/SceneNames.h"
 #include "platform/Browser.h"
 #include "platform/Errors.h"
 #include "platform/Log.h"
-#include "core/PlayerPrefsHelper.h"
 #include "platform/SceneManager.h"
 
 namespace sf {
@@ -17,9 +17,8 @@ constexpr const char* kPolicyPath = "/privacy-policy";
 }  // namespace
 
 bool GDPR::InvokeOperation(std::string_view op) {
-    return CallOperation<GDPR>(op, {{"ShowTerms", &GDPR::ShowTerms},
-                                    {"ShowPolicy", &GDPR::ShowPolicy},
-                                    {"OnAccept", &GDPR::OnAccept}});
+    return CallOperation<GDPR>(
+        op, {{"ShowTerms", &GDPR::ShowTerms}, {"ShowPolicy", &GDPR::ShowPolicy}, {"OnAccept", &GDPR::OnAccept}});
 }
 
 void GDPR::Awake() {

@@ -19,8 +19,8 @@ namespace sf {
 class GDPR : public Component {
     SF_COMPONENT(GDPR)
 public:
-    Asset<StudioSite> site;   // the studio's web site
-    Ref<GameObject> _screen;  // the screen's widgets, hidden until consent is asked for
+    Asset<StudioSite> site;         // the studio's web site
+    Ref<GameObject> _screen;        // the screen's widgets, hidden until consent is asked for
     Ref<GameObject> _launchFailed;  // the line saying a page could not be opened
 
     template <class V>

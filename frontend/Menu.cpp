@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/GameConstants.h"
-#include "core/SceneNames.h"
 #include "core/PlayerPrefsHelper.h"
+#include "core/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -39,9 +39,9 @@ constexpr std::array<std::string_view, 4> kWeaponLines = {
     "Assault rifle: a burst of three a tap",
     "Sniper rifle: one shot through a whole line",
 };
-constexpr float kNameAbove = 0.42f;       // world units over a model's middle
-constexpr float kShakeWidth = 0.06f;      // world units to each side
-constexpr float kShakeTurns = 4;          // side-to-side swings over the answer
+constexpr float kNameAbove = 0.42f;   // world units over a model's middle
+constexpr float kShakeWidth = 0.06f;  // world units to each side
+constexpr float kShakeTurns = 4;      // side-to-side swings over the answer
 const Color kWordsColor{1, 1, 1, 1};
 const Color kWordsLit{1.f, 0.44f, 0.26f, 1.f};  // the warning colour of docs/ART.md
 constexpr float kWordsLitScale = 1.15f;

@@ -25,14 +25,14 @@ namespace sf {
 class Menu : public Component {
     SF_COMPONENT(Menu)
 public:
-    std::vector<Ref<GameObject>> weapons;       // entry k: the model of menu number k
+    std::vector<Ref<GameObject>> weapons;        // entry k: the model of menu number k
     std::vector<Ref<GameObject>> weapon_ghosts;  // the placeholders, indexed like weapons
-    Ref<GameObject> gdprScreen;                 // held by the scene; unused here
-    std::vector<Ref<ui::Text>> names;           // entry k: the name of menu number k, beside its model
-    std::vector<Ref<GameObject>> locks;         // entry k: the lock and its words, shown while locked
-    std::vector<Ref<ui::Text>> lockWords;       // entry k: the words of that lock
-    Ref<ui::Text> hint;                         // the bottom line: the ask, then what the choice does
-    Ref<AudioSource> deniedSound;               // the answer to a tap on a locked weapon
+    Ref<GameObject> gdprScreen;                  // held by the scene; unused here
+    std::vector<Ref<ui::Text>> names;            // entry k: the name of menu number k, beside its model
+    std::vector<Ref<GameObject>> locks;          // entry k: the lock and its words, shown while locked
+    std::vector<Ref<ui::Text>> lockWords;        // entry k: the words of that lock
+    Ref<ui::Text> hint;                          // the bottom line: the ask, then what the choice does
+    Ref<AudioSource> deniedSound;                // the answer to a tap on a locked weapon
 
     template <class V>
     void Visit(V& v) {
@@ -77,12 +77,12 @@ private:
     void Answer(float dt);
     int LockedNumber(const GameObject& met) const;
 
-    int unlocked = 0;            // highest unlocked menu number, 0..3
-    bool inAction = false;       // a weapon has been chosen
-    Ref<Transform> lerpedMoveTr; // the chosen model, gliding to the camera
-    int denied_ = -1;            // the locked weapon answering a tap, or -1
+    int unlocked = 0;             // highest unlocked menu number, 0..3
+    bool inAction = false;        // a weapon has been chosen
+    Ref<Transform> lerpedMoveTr;  // the chosen model, gliding to the camera
+    int denied_ = -1;             // the locked weapon answering a tap, or -1
     float deniedAge_ = 0;
-    Vec3 deniedHome_{0, 0, 0};   // where that placeholder stands when still
+    Vec3 deniedHome_{0, 0, 0};  // where that placeholder stands when still
 };
 
 }  // namespace sf

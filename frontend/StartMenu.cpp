@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/SceneNames.h"
 #include "core/PlayerPrefsHelper.h"
+#include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/TextFormat.h"
@@ -44,7 +44,8 @@ Routine StartMenu::LoadScene() {
 }
 
 void StartMenu::LoadFailed(const AsyncOperation& load) {
-    Log::Write("The game could not be loaded: " + (load.errors.empty() ? std::string("no reason given") : load.errors.front()));
+    Log::Write("The game could not be loaded: " +
+               (load.errors.empty() ? std::string("no reason given") : load.errors.front()));
     _progressBar->SetActive(false);
     _startButton->gameObject().SetActive(true);
 }

@@ -19,8 +19,8 @@ public:
     Ref<ui::Text> _totalGameMoneyText;  // the purse
     Ref<ProgressBar> _progressBar;      // shown while the game scene loads
     Ref<ui::Button> _startButton;
-    Ref<ui::Text> _levelText;           // "Level 3": the level the start button plays
-    Ref<GameObject> _firstPlayHint;     // shown until the first level is won
+    Ref<ui::Text> _levelText;        // "Level 3": the level the start button plays
+    Ref<GameObject> _firstPlayHint;  // shown until the first level is won
 
     template <class V>
     void Visit(V& v) {

@@ -33,8 +33,9 @@ bool IsPort(std::string_view port) {
 // (a path, a user name, another scheme) could send the player somewhere else.
 void StudioAddressIsBareHttps(const StudioSite& s, RuleReport& r) {
     if (!StudioSite::IsBareHttpsAddress(s.baseAddress))
-        r.Fail("/baseAddress", "\"" + s.baseAddress +
-                                   "\" is not a bare https address (scheme and host only, e.g. \"https://www.example.com\")");
+        r.Fail("/baseAddress",
+               "\"" + s.baseAddress +
+                   "\" is not a bare https address (scheme and host only, e.g. \"https://www.example.com\")");
 }
 
 const bool registered = [] {

@@ -31,7 +31,8 @@ const std::filesystem::path& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sf::fuzz::Setup();
     const std::filesystem::path file = Folder() / "prefs.sqlite";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     {
         auto store = sf::PrefsStore::Open(file.string());
         for (auto& [key, value] : store->All()) {

@@ -57,8 +57,10 @@ void Boss::Update() {
         isAiming = false;
         return;
     }
-    if (reloadTimer <= kAimTime) isAiming = true;
-    else if (!isAiming) return;
+    if (reloadTimer <= kAimTime)
+        isAiming = true;
+    else if (!isAiming)
+        return;
     Aim(dt);
 }
 

@@ -70,8 +70,8 @@ private:
     int hp = 100;               // set from maxHp at start
     Ref<ui::Image> hpBar;
     bool isAiming = false;
-    float reloadTimer = 15;       // seconds of game time until the next rocket
-    Ref<GameObject> rocketBullet;  // inactive, at the launcher: template and launch pose
+    float reloadTimer = 15;                 // seconds of game time until the next rocket
+    Ref<GameObject> rocketBullet;           // inactive, at the launcher: template and launch pose
     std::vector<Ref<BossRocket>> launched;  // its rockets; those still flying go off with it
     Asset<Template> explodeEffect;
     Ref<ParticleSystem> landingFX;

@@ -31,7 +31,7 @@ constexpr float kPushStrength = 200;
 constexpr float kFadeTime = 0.15f;
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr float kKillShake = 0.04f, kKillShakeSeconds = 0.18f;  // world units, real seconds
-constexpr float kKillFreezeSeconds = 0.05f;                       // real seconds
+constexpr float kKillFreezeSeconds = 0.05f;                     // real seconds
 }  // namespace
 
 void Enemy::Start() { _faceController->SetMask(EnemyMask::Aggressive); }

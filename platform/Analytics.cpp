@@ -54,7 +54,7 @@ std::string Quoted(const std::string& name) {
 class Analytics::Level final : public ILevel {
 public:
     Level(Analytics& service_, std::string level_, bool byName_)
-        : service(service_), level(std::move(level_)), byName(byName_) {}
+            : service(service_), level(std::move(level_)), byName(byName_) {}
     void ProgressionStart() override { Report("ProgressionStart"); }
     void ProgressionComplete() override { Report("ProgressionComplete"); }
     void ProgressionFailed() override { Report("ProgressionFailed"); }
@@ -117,8 +117,8 @@ void Analytics::Record(const AnalyticsEvent& event) {
 
 void Analytics::Append(const AnalyticsEvent& event) {
     if (!EnsureFileOpen()) return;
-    std::string line = UtcTimestamp() + " " + event.event + " level=" +
-                       (event.byName ? Quoted(event.level) : event.level) + "\n";
+    std::string line =
+        UtcTimestamp() + " " + event.event + " level=" + (event.byName ? Quoted(event.level) : event.level) + "\n";
     // Flushed at once so a report survives the game being killed right after it.
     if (std::fputs(line.c_str(), file) >= 0 && std::fflush(file) == 0) return;
     Log::Write("analytics: cannot append to " + logPath + ": " + std::strerror(errno) +

@@ -68,9 +68,9 @@ private:
     mutable std::mutex mutex;
     std::map<std::pair<bool, std::string>, std::unique_ptr<Level>> levels;
     std::vector<AnalyticsEvent> events;
-    std::string logPath;           // "" while reports stay in memory only
-    std::FILE* file = nullptr;     // opened on the first report after SetLogPath
-    bool fileFailed = false;       // a failure was logged; no more tries until SetLogPath
+    std::string logPath;        // "" while reports stay in memory only
+    std::FILE* file = nullptr;  // opened on the first report after SetLogPath
+    bool fileFailed = false;    // a failure was logged; no more tries until SetLogPath
 };
 
 // `DefaultDataFolder()/analytics.log`.

@@ -108,8 +108,10 @@ std::shared_ptr<T> AssetDatabase::Load(const std::string& path, ContentErrors& e
     }
     const size_t before = errors.size();
     std::shared_ptr<T> loaded = AssetTraits<T>::Load(path, errors);
-    if (loaded) cache[key] = loaded;
-    else refused[key] = ContentErrors(errors.begin() + std::ptrdiff_t(before), errors.end());
+    if (loaded)
+        cache[key] = loaded;
+    else
+        refused[key] = ContentErrors(errors.begin() + std::ptrdiff_t(before), errors.end());
     return loaded;
 }
 
@@ -142,10 +144,10 @@ public:
     static std::shared_ptr<DataAsset> Read(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
 };
 
-#define SF_DATA_ASSET(T)                                                  \
-public:                                                                   \
-    static const char* StaticTypeName() { return #T; }                    \
-    const char* TypeName() const override { return #T; }                  \
+#define SF_DATA_ASSET(T)                                 \
+public:                                                  \
+    static const char* StaticTypeName() { return #T; }   \
+    const char* TypeName() const override { return #T; } \
     void VisitFields(::sf::FieldVisitor& v) override { Visit(v); }
 
 #define SF_REGISTER_DATA_ASSET(T)                                                      \
@@ -163,7 +165,7 @@ struct AssetTraits<DataAsset> {
 };
 
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
+requires std::is_base_of_v<DataAsset, T>
 struct AssetTraits<T> {
     static const char* Kind() { return T::StaticTypeName(); }
     static std::shared_ptr<T> Load(const std::string& path, ContentErrors& errors) {
@@ -172,8 +174,10 @@ struct AssetTraits<T> {
         if (!base) return nullptr;
         auto typed = std::dynamic_pointer_cast<T>(base);
         if (!typed)
-            errors.push_back({AssetDatabase::DisplayPath(path), "/type",
-                              std::string("is a ") + base->TypeName() + ", not a " + T::StaticTypeName(), {}});
+            errors.push_back({AssetDatabase::DisplayPath(path),
+                              "/type",
+                              std::string("is a ") + base->TypeName() + ", not a " + T::StaticTypeName(),
+                              {}});
         return typed;
     }
 };

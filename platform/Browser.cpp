@@ -84,8 +84,7 @@ int Launch(const char* program, const char* url) {
     }
     close(pipeEnds[1]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     int error = 0;
     ssize_t got;
     do got = read(pipeEnds[0], &error, sizeof error);
@@ -101,9 +100,12 @@ int Launch(const char* program, const char* url) {
 
 bool Browser::IsAcceptedUrl(std::string_view url) {
     std::string_view rest;
-    if (StartsWith(url, "https://")) rest = url.substr(8);
-    else if (StartsWith(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (StartsWith(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWith(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     return !rest.empty() && rest.front() != '/' && !HasSpaceOrControl(url);
 }
 

@@ -56,7 +56,8 @@ bool BuildList::ReadEntry(const json& j, const std::string& path, const std::str
         return fail("/name", "expected a non-empty scene name");
     if (!j.contains("file") || !j["file"].is_string()) return fail("/file", "expected the path of a scene file");
     BuildScene scene{number, j["name"].get<std::string>(), j["file"].get<std::string>()};
-    if (FindByNumber(scene.number)) ok = fail("/number", "scene number " + std::to_string(scene.number) + " is used twice");
+    if (FindByNumber(scene.number))
+        ok = fail("/number", "scene number " + std::to_string(scene.number) + " is used twice");
     if (FindByName(scene.name)) ok = fail("/name", "scene name \"" + scene.name + "\" is used twice");
     if (!AssetDatabase::IsSafePath(scene.file))
         ok = fail("/file", "\"" + scene.file + "\" must be relative to assets/ and stay inside it");

@@ -11,9 +11,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -28,7 +26,9 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().routines().Start(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Engine::Get().routines().Start(this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle& handle) { Engine::Get().routines().Stop(handle); }
 

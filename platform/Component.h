@@ -74,9 +74,9 @@ public:
     virtual bool BecomeCopyOf(const Component& /*source*/) { return false; }
 
     // --- Handlers.
-    virtual void Awake() {}        // creation: once, when first active
+    virtual void Awake() {}  // creation: once, when first active
     virtual void OnEnable() {}
-    virtual void Start() {}        // once, before the first Update
+    virtual void Start() {}  // once, before the first Update
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -136,31 +136,30 @@ public:
 // A phase counts as having work when the class (or a base below Component) declares
 // its handler; the test sits inside the class, so private handlers are seen too.
 #define SF_COMPONENT_HAS(T, H) (!std::is_same_v<decltype(&T::H), void (::sf::Component::*)()>)
-#define SF_COMPONENT(T)                                                              \
-public:                                                                              \
-    static const char* StaticTypeName() { return #T; }                               \
-    const char* TypeName() const override { return #T; }                             \
-    void VisitFields(::sf::FieldVisitor& v) override { Visit(v); }                   \
-    std::unique_ptr<::sf::Component> Clone() const override { return std::make_unique<T>(*this); } \
-    unsigned Phases() const override {                                               \
-        return (SF_COMPONENT_HAS(T, Start) ? StartPhase : 0u) |                      \
-               (SF_COMPONENT_HAS(T, Update) ? UpdatePhase : 0u) |                    \
-               (SF_COMPONENT_HAS(T, LateUpdate) ? LateUpdatePhase : 0u);             \
-    }                                                                                \
-    bool BecomeCopyOf(const ::sf::Component& source) override {                      \
-        if (typeid(*this) != typeid(T) || typeid(source) != typeid(T)) return false;  \
-        const T& from = static_cast<const T&>(source);                               \
-        this->~T();                                                                  \
-        ::new (static_cast<void*>(this)) T(from);                                    \
-        return true;                                                                 \
+#define SF_COMPONENT(T)                                                                                            \
+public:                                                                                                            \
+    static const char* StaticTypeName() { return #T; }                                                             \
+    const char* TypeName() const override { return #T; }                                                           \
+    void VisitFields(::sf::FieldVisitor& v) override { Visit(v); }                                                 \
+    std::unique_ptr<::sf::Component> Clone() const override { return std::make_unique<T>(*this); }                 \
+    unsigned Phases() const override {                                                                             \
+        return (SF_COMPONENT_HAS(T, Start) ? StartPhase : 0u) | (SF_COMPONENT_HAS(T, Update) ? UpdatePhase : 0u) | \
+               (SF_COMPONENT_HAS(T, LateUpdate) ? LateUpdatePhase : 0u);                                           \
+    }                                                                                                              \
+    bool BecomeCopyOf(const ::sf::Component& source) override {                                                    \
+        if (typeid(*this) != typeid(T) || typeid(source) != typeid(T)) return false;                               \
+        const T& from = static_cast<const T&>(source);                                                             \
+        this->~T();                                                                                                \
+        ::new (static_cast<void*>(this)) T(from);                                                                  \
+        return true;                                                                                               \
     }
 
-#define SF_REGISTER_COMPONENT(T)                                                     \
-    namespace {                                                                      \
-    const bool sf_registered_##T = [] {                                              \
+#define SF_REGISTER_COMPONENT(T)                                                       \
+    namespace {                                                                        \
+    const bool sf_registered_##T = [] {                                                \
         ::sf::ComponentRegistry::Register({#T, [] { return std::make_unique<T>(); }}); \
-        return true;                                                                 \
-    }();                                                                             \
+        return true;                                                                   \
+    }();                                                                               \
     }
 
 }  // namespace sf
@@ -170,12 +169,20 @@ public:                                                                         
 namespace sf {
 
 template <class T>
-T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const { return owner_->GetComponentInChildren<T>(includeInactive); }
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
 template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const { return owner_->GetComponentsInChildren<T>(includeInactive); }
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner_->GetComponentsInChildren<T>(includeInactive);
+}
 template <class T>
-T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
 
 }  // namespace sf

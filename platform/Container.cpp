@@ -12,8 +12,7 @@ namespace sf {
 
 std::string DemangledTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -112,8 +111,8 @@ void Container::InstallFrom(Scene& scene, std::vector<std::string>& problems) {
             problems.push_back(where + "scriptableObjectInstallers/" + std::to_string(i) + " is empty");
             continue;
         }
-        std::string label = std::string("installer ") + asset->TypeName() + " (" +
-                            AssetDatabase::DisplayPath(asset.Path()) + ")";
+        std::string label =
+            std::string("installer ") + asset->TypeName() + " (" + AssetDatabase::DisplayPath(asset.Path()) + ")";
         RunInstaller(installer_, label, problems, [&] { asset->InstallBindings(*this); });
     }
     for (size_t i = 0; i < context.monoInstallers.size(); ++i) {
@@ -122,8 +121,8 @@ void Container::InstallFrom(Scene& scene, std::vector<std::string>& problems) {
             problems.push_back(where + "monoInstallers/" + std::to_string(i) + " points at nothing");
             continue;
         }
-        std::string label = std::string("installer ") + installer->TypeName() + " on " +
-                            Quoted(installer->gameObject().name);
+        std::string label =
+            std::string("installer ") + installer->TypeName() + " on " + Quoted(installer->gameObject().name);
         RunInstaller(installer_, label, problems, [&] { installer->InstallBindings(*this); });
     }
 }

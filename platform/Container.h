@@ -26,8 +26,10 @@ namespace sf {
 std::string DemangledTypeName(const std::type_info& type);
 template <class T>
 std::string BindingTypeName() {
-    if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
-    else return DemangledTypeName(typeid(T));
+    if constexpr (requires { T::StaticTypeName(); })
+        return T::StaticTypeName();
+    else
+        return DemangledTypeName(typeid(T));
 }
 
 class Container {
@@ -46,7 +48,9 @@ public:
     template <class T>
     T* Resolve() const;
     template <class T>
-    bool IsBound() const { return bindings_.count(std::type_index(typeid(T))) != 0; }
+    bool IsBound() const {
+        return bindings_.count(std::type_index(typeid(T))) != 0;
+    }
     size_t BindingCount() const { return bindings_.size(); }
 
     // Installs the bindings of the scene's SceneContext (if it has one), then calls
@@ -72,8 +76,8 @@ private:
     void InjectComponents(Scene& scene, std::vector<std::string>& problems);
 
     std::map<std::type_index, Binding> bindings_;
-    std::string installer_;        // the installer running now; empty outside one
-    Scene* scene_ = nullptr;       // the scene being injected, while InjectScene runs
+    std::string installer_;   // the installer running now; empty outside one
+    Scene* scene_ = nullptr;  // the scene being injected, while InjectScene runs
 };
 
 template <class T>

@@ -69,44 +69,55 @@ public:
     }
 
     // Keys of the top object nobody asked for, reported as unknown fields.
-    void ReportUnknown(const std::set<std::string>& allowed) {
-        ReportUnknownIn(frames_.back(), allowed);
-    }
+    void ReportUnknown(const std::set<std::string>& allowed) { ReportUnknownIn(frames_.back(), allowed); }
 
     void Int(const char* name, int& v) override {
-        Read(name, [&](const json& j) { return JsonReader::Int(j, INT32_MIN, INT32_MAX, v); }, "an integer");
+        Read(
+            name, [&](const json& j) { return JsonReader::Int(j, INT32_MIN, INT32_MAX, v); }, "an integer");
     }
     void Float(const char* name, float& v) override {
-        Read(name, [&](const json& j) { return JsonReader::Float(j, v); }, "a number within a float's range");
+        Read(
+            name, [&](const json& j) { return JsonReader::Float(j, v); }, "a number within a float's range");
     }
     void Bool(const char* name, bool& v) override {
-        Read(name, [&](const json& j) {
-            if (!j.is_boolean()) return false;
-            v = j.get<bool>();
-            return true;
-        }, "true or false");
+        Read(
+            name,
+            [&](const json& j) {
+                if (!j.is_boolean()) return false;
+                v = j.get<bool>();
+                return true;
+            },
+            "true or false");
     }
     void String(const char* name, std::string& v) override {
-        Read(name, [&](const json& j) {
-            if (!j.is_string()) return false;
-            v = j.get<std::string>();
-            return true;
-        }, "a string");
+        Read(
+            name,
+            [&](const json& j) {
+                if (!j.is_string()) return false;
+                v = j.get<std::string>();
+                return true;
+            },
+            "a string");
     }
     void Floats(const char* name, float* v, int n) override {
-        Read(name, [&](const json& j) { return ReadFloats(j, v, n); },
-             ("an array of " + std::to_string(n) + " numbers").c_str());
+        Read(
+            name, [&](const json& j) { return ReadFloats(j, v, n); },
+            ("an array of " + std::to_string(n) + " numbers").c_str());
     }
     void Rotation(const char* name, Quat& q) override {
-        Read(name, [&](const json& j) {
-            Vec3 e;
-            if (!ReadFloats(j, &e.x, 3)) return false;
-            q = math::Euler(e);
-            return true;
-        }, "Euler angles [x, y, z] in degrees");
+        Read(
+            name,
+            [&](const json& j) {
+                Vec3 e;
+                if (!ReadFloats(j, &e.x, 3)) return false;
+                q = math::Euler(e);
+                return true;
+            },
+            "Euler angles [x, y, z] in degrees");
     }
     void ColorValue(const char* name, Color& c) override {
-        Read(name, [&](const json& j) { return ReadColorJson(j, c); }, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
+        Read(
+            name, [&](const json& j) { return ReadColorJson(j, c); }, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
     }
     void Enum(const char* name, int& v, const EnumTableT& table) override {
         const json* j = Fetch(name);
@@ -143,7 +154,8 @@ public:
         } else if (j->is_string()) {
             ContentErrors assetErrors;
             if (!slot.Load(j->get<std::string>(), assetErrors)) {
-                ctx_.Error(Path(name), std::string("cannot load ") + slot.Kind() + " \"" + j->get<std::string>() + "\"");
+                ctx_.Error(Path(name),
+                           std::string("cannot load ") + slot.Kind() + " \"" + j->get<std::string>() + "\"");
                 AddOnce(ctx_.errors, std::move(assetErrors));
             }
         } else {
@@ -206,8 +218,9 @@ private:
     void Read(const char* name, F&& parse, const char* expected) {
         const json* j = Fetch(name);
         if (!j) return;
-        if (!parse(*j)) ctx_.Error(Path(name), std::string("expected ") + expected + ", got " + TypeNameOf(*j) +
-                                                   (j->is_primitive() ? " " + j->dump() : ""));
+        if (!parse(*j))
+            ctx_.Error(Path(name), std::string("expected ") + expected + ", got " + TypeNameOf(*j) +
+                                       (j->is_primitive() ? " " + j->dump() : ""));
     }
     void ReportUnknownIn(const Frame& f, const std::set<std::string>& allowed) {
         if (!f.node->is_object()) return;
@@ -219,9 +232,9 @@ private:
     std::vector<Frame> frames_;
 };
 
-const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position",
-                                           "rotation", "scale", "components", "children"};
-const std::set<std::string> kInstanceKeys = {"id", "name", "tag", "layer", "active", "position",
+const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "layer",      "active",
+                                           "position", "rotation", "scale", "components", "children"};
+const std::set<std::string> kInstanceKeys = {"id",       "name",  "tag",      "layer",     "active",  "position",
                                              "rotation", "scale", "template", "overrides", "children"};
 const std::set<std::string> kOverrideObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
@@ -230,34 +243,48 @@ void ReadObjectProperties(FileContext& ctx, const json& j, const std::string& pa
         ctx.Error(path + "/" + key, std::string("expected ") + expected + ", got " + TypeNameOf(j[key]));
     };
     if (j.contains("name")) {
-        if (j["name"].is_string()) obj.name = j["name"].get<std::string>();
-        else bad("name", "a string");
+        if (j["name"].is_string())
+            obj.name = j["name"].get<std::string>();
+        else
+            bad("name", "a string");
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) obj.tag = j["tag"].get<std::string>();
-        else bad("tag", "a string");
+        if (j["tag"].is_string())
+            obj.tag = j["tag"].get<std::string>();
+        else
+            bad("tag", "a string");
     }
     if (j.contains("layer")) {
         int layer = 0;
-        if (JsonReader::Int(j["layer"], 0, 31, layer)) obj.layer = layer;
-        else bad("layer", "a layer number 0..31");
+        if (JsonReader::Int(j["layer"], 0, 31, layer))
+            obj.layer = layer;
+        else
+            bad("layer", "a layer number 0..31");
     }
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) obj.SetActive(j["active"].get<bool>());
-        else bad("active", "true or false");
+        if (j["active"].is_boolean())
+            obj.SetActive(j["active"].get<bool>());
+        else
+            bad("active", "true or false");
     }
     Vec3 v;
     if (j.contains("position")) {
-        if (ReadFloats(j["position"], &v.x, 3)) obj.transform().SetLocalPosition(v);
-        else bad("position", "[x, y, z]");
+        if (ReadFloats(j["position"], &v.x, 3))
+            obj.transform().SetLocalPosition(v);
+        else
+            bad("position", "[x, y, z]");
     }
     if (j.contains("rotation")) {
-        if (ReadFloats(j["rotation"], &v.x, 3)) obj.transform().SetLocalRotation(math::Euler(v));
-        else bad("rotation", "Euler angles [x, y, z] in degrees");
+        if (ReadFloats(j["rotation"], &v.x, 3))
+            obj.transform().SetLocalRotation(math::Euler(v));
+        else
+            bad("rotation", "Euler angles [x, y, z] in degrees");
     }
     if (j.contains("scale")) {
-        if (ReadFloats(j["scale"], &v.x, 3)) obj.transform().SetLocalScale(v);
-        else bad("scale", "[x, y, z]");
+        if (ReadFloats(j["scale"], &v.x, 3))
+            obj.transform().SetLocalScale(v);
+        else
+            bad("scale", "[x, y, z]");
     }
 }
 
@@ -266,8 +293,10 @@ void ReadComponentFields(FileContext& ctx, Component& c, const json& j, const st
     FieldReader reader(ctx, j, path);
     c.VisitFields(reader);
     if (j.contains("enabled")) {
-        if (j["enabled"].is_boolean()) c.SetEnabled(j["enabled"].get<bool>());
-        else ctx.Error(path + "/enabled", "expected true or false, got " + TypeNameOf(j["enabled"]));
+        if (j["enabled"].is_boolean())
+            c.SetEnabled(j["enabled"].get<bool>());
+        else
+            ctx.Error(path + "/enabled", "expected true or false, got " + TypeNameOf(j["enabled"]));
     }
     std::set<std::string> keys = allowed;
     keys.insert("enabled");
@@ -349,8 +378,8 @@ void ApplyOverrides(FileContext& ctx, const json& overrides, const std::string& 
                     break;
                 }
             if (!target) {
-                ctx.Error(opath + "/" + key, "unknown field (not an object property nor a component on \"" +
-                                                 obj.name + "\")");
+                ctx.Error(opath + "/" + key,
+                          "unknown field (not an object property nor a component on \"" + obj.name + "\")");
                 continue;
             }
             if (!value.is_object()) {
@@ -433,7 +462,8 @@ void ResolveReferences(FileContext& ctx) {
         if (id.size() < p.target.size()) {
             Transform* t = obj->transform().Find(p.target.substr(id.size() + 1));
             if (!t) {
-                ctx.Error(p.path, "dangling reference: \"" + id + "\" has no child \"" + p.target.substr(id.size() + 1) + "\"");
+                ctx.Error(p.path,
+                          "dangling reference: \"" + id + "\" has no child \"" + p.target.substr(id.size() + 1) + "\"");
                 continue;
             }
             obj = &t->gameObject();
@@ -481,7 +511,8 @@ bool ContentLoader::LoadSceneJson(const json& doc, const std::string& file, Scen
     for (auto& [key, value] : doc.items())
         if (key != "objects") ctx.Error("/" + key, "unknown field");
     const json& objects = doc["objects"];
-    if (objects.empty()) errors.push_back({file, "/objects", "a scene needs at least one object", "a scene has objects"});
+    if (objects.empty())
+        errors.push_back({file, "/objects", "a scene needs at least one object", "a scene has objects"});
     for (size_t i = 0; i < objects.size(); ++i) BuildEntry(ctx, objects[i], "/objects/" + std::to_string(i), nullptr);
     return Finish(ctx, before);
 }

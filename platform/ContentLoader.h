@@ -24,7 +24,6 @@
 
 namespace sf {
 
-
 // A colour as content writes it: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb(aa)".
 bool ReadColorJson(const nlohmann::json& j, Color& c);
 

@@ -26,7 +26,7 @@ class DataAsset;
 class RuleReport {
 public:
     RuleReport(std::string file, std::string path, const nlohmann::json* authored, ContentErrors& errors)
-        : file_(std::move(file)), path_(std::move(path)), authored_(authored), errors_(errors) {}
+            : file_(std::move(file)), path_(std::move(path)), authored_(authored), errors_(errors) {}
 
     // A mistake at `subpath` below the checked thing ("/startPoint"; "" for the thing itself).
     void Fail(const std::string& subpath, std::string message);

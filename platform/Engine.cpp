@@ -16,9 +16,7 @@ constexpr int kMaxStepsPerFrame = 8;
 std::atomic<long long> handlerErrors{0};
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current) {
-    current = this;
-}
+Engine::Engine(EngineOptions options) : options_(std::move(options)), previous_(current) { current = this; }
 
 Engine::~Engine() {
     // Systems may reach the scene while they go (physics bodies, audio voices), so
@@ -84,8 +82,7 @@ void Engine::RunFixedSteps() {
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) t.fixedAccumulator = std::min<double>(t.fixedAccumulator, t.fixedDeltaTime);
-    if (steps > 0)
-        ForEachSystem([](EngineSystem& s) { s.AfterFixedSteps(); });
+    if (steps > 0) ForEachSystem([](EngineSystem& s) { s.AfterFixedSteps(); });
     t.fixedAlpha = float(t.fixedAccumulator / t.fixedDeltaTime);
 }
 

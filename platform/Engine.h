@@ -21,14 +21,14 @@ class Template;
 
 // The clock. Scaled frame time = unscaled (capped at 1/3 s) x timeScale.
 struct FrameTime {
-    float deltaTime = 0;          // scaled
+    float deltaTime = 0;  // scaled
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 1.f / 60.f;
-    double time = 0;              // scaled, summed
+    double time = 0;  // scaled, summed
     double unscaledTime = 0;
     unsigned long long frameCount = 0;
-    int targetFrameRate = -1;     // -1: as fast as the display allows
+    int targetFrameRate = -1;  // -1: as fast as the display allows
     double fixedAccumulator = 0;
     // Fraction of a fixed step the frame is past the last physics step (for
     // drawing moving bodies interpolated).
@@ -166,6 +166,8 @@ inline std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
     return CurrentScene().FindGameObjectsWithTag(tag);
 }
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) { return CurrentScene().FindObjectOfType<T>(includeInactive); }
+T* FindObjectOfType(bool includeInactive = false) {
+    return CurrentScene().FindObjectOfType<T>(includeInactive);
+}
 
 }  // namespace sf

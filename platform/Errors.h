@@ -30,8 +30,8 @@ public:
 template <class Container>
 auto& At(Container& c, long index) {
     if (index < 0 || static_cast<size_t>(index) >= c.size())
-        throw std::out_of_range("index " + std::to_string(index) + " out of range (size " +
-                                std::to_string(c.size()) + ")");
+        throw std::out_of_range("index " + std::to_string(index) + " out of range (size " + std::to_string(c.size()) +
+                                ")");
     return c[static_cast<size_t>(index)];
 }
 

@@ -24,10 +24,10 @@ class FieldVisitor;
 //     SF_ENUM_NAMES(PlayerWeapons, {0, "Gun"}, {1, "ShotGun"})
 using EnumTableT = std::vector<std::pair<int, const char*>>;
 
-#define SF_ENUM_NAMES(E, ...)                                     \
-    inline const ::sf::EnumTableT& SfEnumNames(E*) {              \
-        static const ::sf::EnumTableT table{__VA_ARGS__};         \
-        return table;                                             \
+#define SF_ENUM_NAMES(E, ...)                             \
+    inline const ::sf::EnumTableT& SfEnumNames(E*) {      \
+        static const ::sf::EnumTableT table{__VA_ARGS__}; \
+        return table;                                     \
     }
 
 // What a visitor sees of an asset field (Asset<T> in Assets.h).
@@ -72,7 +72,7 @@ public:
     virtual void Bool(const char*, bool&) {}
     virtual void String(const char*, std::string&) {}
     virtual void Floats(const char*, float*, int /*count*/) {}  // Vec2, Vec3, Vec4
-    virtual void Rotation(const char*, Quat&) {}                  // Euler degrees in content
+    virtual void Rotation(const char*, Quat&) {}                // Euler degrees in content
     virtual void ColorValue(const char*, Color&) {}
     virtual void Enum(const char*, int&, const EnumTableT&) {}
     virtual void Reference(const char*, RefBase&) {}
@@ -114,20 +114,31 @@ struct IsVector<std::vector<T>> : std::true_type {};
 
 template <class T>
 void FieldVisitor::operator()(const char* name, T& value) {
-    if constexpr (std::is_same_v<T, int>) Int(name, value);
-    else if constexpr (std::is_same_v<T, float>) Float(name, value);
-    else if constexpr (std::is_same_v<T, bool>) Bool(name, value);
-    else if constexpr (std::is_same_v<T, std::string>) String(name, value);
-    else if constexpr (std::is_same_v<T, Vec2>) Floats(name, &value.x, 2);
-    else if constexpr (std::is_same_v<T, Vec3>) Floats(name, &value.x, 3);
-    else if constexpr (std::is_same_v<T, Vec4>) Floats(name, &value.x, 4);
-    else if constexpr (std::is_same_v<T, Quat>) Rotation(name, value);
-    else if constexpr (std::is_same_v<T, Color>) ColorValue(name, value);
+    if constexpr (std::is_same_v<T, int>)
+        Int(name, value);
+    else if constexpr (std::is_same_v<T, float>)
+        Float(name, value);
+    else if constexpr (std::is_same_v<T, bool>)
+        Bool(name, value);
+    else if constexpr (std::is_same_v<T, std::string>)
+        String(name, value);
+    else if constexpr (std::is_same_v<T, Vec2>)
+        Floats(name, &value.x, 2);
+    else if constexpr (std::is_same_v<T, Vec3>)
+        Floats(name, &value.x, 3);
+    else if constexpr (std::is_same_v<T, Vec4>)
+        Floats(name, &value.x, 4);
+    else if constexpr (std::is_same_v<T, Quat>)
+        Rotation(name, value);
+    else if constexpr (std::is_same_v<T, Color>)
+        ColorValue(name, value);
     else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(int), "authored enums are int-sized");
         Enum(name, reinterpret_cast<int&>(value), SfEnumNames(static_cast<T*>(nullptr)));
-    } else if constexpr (std::is_base_of_v<RefBase, T>) Reference(name, value);
-    else if constexpr (std::is_base_of_v<AssetSlotBase, T>) Asset(name, value);
+    } else if constexpr (std::is_base_of_v<RefBase, T>)
+        Reference(name, value);
+    else if constexpr (std::is_base_of_v<AssetSlotBase, T>)
+        Asset(name, value);
     else if constexpr (detail::IsVector<T>::value) {
         detail::VectorAccess access(value);
         List(name, access);

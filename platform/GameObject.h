@@ -135,8 +135,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    const_cast<GameObject*>(this)->ForEachInHierarchy(
-        [&](GameObject& o) { o.GetComponents<T>(out); }, includeInactive);
+    const_cast<GameObject*>(this)->ForEachInHierarchy([&](GameObject& o) { o.GetComponents<T>(out); }, includeInactive);
     return out;
 }
 

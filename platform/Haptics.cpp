@@ -19,7 +19,7 @@ namespace {
 // A phone's browser vibrates through navigator.vibrate, which has a length and no
 // strength; browsers without it (iOS Safari) give false.
 EM_JS(int, BrowserVibrate, (int milliseconds), {
-    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return 0;
+    if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return 0;
     navigator.vibrate(milliseconds);
     return 1;
 });
@@ -38,8 +38,8 @@ HapticState& State() {
 #else
 struct HapticState {
     bool enabled = false;
-    bool looked = false;            // the device search has run
-    SDL_Haptic* device = nullptr;   // null: none found
+    bool looked = false;           // the device search has run
+    SDL_Haptic* device = nullptr;  // null: none found
     int pulses = 0;
     ~HapticState() {
         if (device) SDL_HapticClose(device);

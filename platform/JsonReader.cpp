@@ -39,8 +39,8 @@ namespace {
 class DocumentBuilder {
 public:
     json root;
-    std::string error;   // set when the parse is refused
-    size_t position = 0; // byte offset of the refusal, when the parser gave one
+    std::string error;    // set when the parse is refused
+    size_t position = 0;  // byte offset of the refusal, when the parser gave one
 
     bool null() { return Put(nullptr); }
     bool boolean(bool v) { return Put(v); }
@@ -159,8 +159,11 @@ std::string LineAndColumn(std::string_view text, size_t position) {
 bool JsonReader::Parse(std::string_view text, const std::string& file, json& doc, ContentErrors& errors) {
     if (text.size() > kMaxFileBytes) {
         doc = nullptr;
-        errors.push_back({file, "", "the file is " + std::to_string(text.size()) + " bytes, more than the " +
-                                        std::to_string(kMaxFileBytes >> 20) + " MiB a content file may hold", {}});
+        errors.push_back({file,
+                          "",
+                          "the file is " + std::to_string(text.size()) + " bytes, more than the " +
+                              std::to_string(kMaxFileBytes >> 20) + " MiB a content file may hold",
+                          {}});
         return false;
     }
     DocumentBuilder builder;
@@ -271,10 +274,14 @@ bool JsonReader::ColorValue(const json& j, Color& c) {
     for (size_t i = 1; i < s.size(); ++i) {
         char ch = s[i];
         unsigned x;
-        if (ch >= '0' && ch <= '9') x = unsigned(ch - '0');
-        else if (ch >= 'a' && ch <= 'f') x = unsigned(ch - 'a' + 10);
-        else if (ch >= 'A' && ch <= 'F') x = unsigned(ch - 'A' + 10);
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            x = unsigned(ch - '0');
+        else if (ch >= 'a' && ch <= 'f')
+            x = unsigned(ch - 'a' + 10);
+        else if (ch >= 'A' && ch <= 'F')
+            x = unsigned(ch - 'A' + 10);
+        else
+            return false;
         v[(i - 1) / 2] = (i % 2 ? 0 : v[(i - 1) / 2] * 16) + x;
     }
     c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
@@ -296,9 +303,12 @@ std::string JsonReader::TypeName(const json& j) {
 std::string JsonReader::Child(const std::string& path, const std::string& key) {
     std::string out = path + "/";
     for (char ch : key) {
-        if (ch == '~') out += "~0";
-        else if (ch == '/') out += "~1";
-        else out += ch;
+        if (ch == '~')
+            out += "~0";
+        else if (ch == '/')
+            out += "~1";
+        else
+            out += ch;
     }
     return out;
 }

@@ -27,11 +27,11 @@ public:
     // Limits of what one content file may hold, far above what the shipped content
     // needs, so a broken or hostile file is refused at once, with its file and JSON
     // path named, instead of costing minutes or gigabytes in the loaders:
-    static constexpr int kMaxDepth = 100;                     // nesting; the content needs 16
-    static constexpr size_t kMaxFileBytes = 4u << 20;          // the largest file is 48 KB
-    static constexpr size_t kMaxStringBytes = 4096;           // a key or a text; the longest is 95
-    static constexpr size_t kMaxArrayItems = 10000;           // the longest list has 178
-    static constexpr size_t kMaxObjectMembers = 1000;         // the largest object has 23
+    static constexpr int kMaxDepth = 100;              // nesting; the content needs 16
+    static constexpr size_t kMaxFileBytes = 4u << 20;  // the largest file is 48 KB
+    static constexpr size_t kMaxStringBytes = 4096;    // a key or a text; the longest is 95
+    static constexpr size_t kMaxArrayItems = 10000;    // the longest list has 178
+    static constexpr size_t kMaxObjectMembers = 1000;  // the largest object has 23
 
     // Parses `text`; `file` only names errors. On failure `doc` is null and one error
     // is added.

@@ -10,8 +10,10 @@ nlohmann::json JsonWriter::Write(RecordAccess& record) {
 }
 
 void JsonWriter::Put(const char* name, nlohmann::json value) {
-    if (name) (*out_)[name] = std::move(value);
-    else *out_ = std::move(value);
+    if (name)
+        (*out_)[name] = std::move(value);
+    else
+        *out_ = std::move(value);
 }
 
 void JsonWriter::Floats(const char* name, float* v, int count) {
@@ -34,8 +36,10 @@ void JsonWriter::Enum(const char* name, int& v, const EnumTableT& table) {
 }
 
 void JsonWriter::Asset(const char* name, AssetSlotBase& slot) {
-    if (slot.Path().empty()) Put(name, nullptr);
-    else Put(name, slot.Path());
+    if (slot.Path().empty())
+        Put(name, nullptr);
+    else
+        Put(name, slot.Path());
 }
 
 void JsonWriter::List(const char* name, ListAccess& list) {

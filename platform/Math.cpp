@@ -17,9 +17,7 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
-Quat Euler(Vec3 d) {
-    return AngleAxis(d.y, Up) * AngleAxis(d.x, Right) * AngleAxis(d.z, Forward);
-}
+Quat Euler(Vec3 d) { return AngleAxis(d.y, Up) * AngleAxis(d.x, Right) * AngleAxis(d.z, Forward); }
 
 Vec3 ToEuler(Quat q) {
     // Decompose R = Ry * Rx * Rz by reading back the rotated basis.

@@ -58,11 +58,11 @@ Quat Lerp(Quat a, Quat b, float t);
 Quat Slerp(Quat a, Quat b, float t);
 // Turns `from` towards `to` by at most `maxDegrees`.
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
-float Angle(Quat a, Quat b);             // degrees between two rotations
-float Angle(Vec3 a, Vec3 b);             // degrees between two directions
+float Angle(Quat a, Quat b);  // degrees between two rotations
+float Angle(Vec3 a, Vec3 b);  // degrees between two directions
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDistance);
 float MoveTowards(float from, float to, float maxDelta);
-Vec3 Normalized(Vec3 v);                 // zero stays zero
+Vec3 Normalized(Vec3 v);  // zero stays zero
 float Distance(Vec3 a, Vec3 b);
 
 // Counters that the player can push arbitrarily far (the purse, the boss counter)

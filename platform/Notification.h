@@ -66,7 +66,9 @@ private:
         const void* key;
         std::function<void(Args...)> callback;
     };
-    void Sweep() { std::erase_if(entries_, [](const Entry& e) { return e.key == nullptr; }); }
+    void Sweep() {
+        std::erase_if(entries_, [](const Entry& e) { return e.key == nullptr; });
+    }
 
     std::vector<Entry> entries_;
     int raising_ = 0;

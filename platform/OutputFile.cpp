@@ -34,8 +34,10 @@ bool WriteOutputFile(const std::string& path, std::string_view bytes, std::strin
     const fs::file_status status = fs::status(path, ec);
     std::string reason;
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        if (fs::is_directory(status)) reason = "it is a folder, not a file";
-        else if (WriteAll(path, bytes, reason)) return true;
+        if (fs::is_directory(status))
+            reason = "it is a folder, not a file";
+        else if (WriteAll(path, bytes, reason))
+            return true;
         error = path + ": cannot write: " + reason;
         return false;
     }

@@ -248,10 +248,10 @@ std::unique_ptr<PrefsStore> PrefsStore::ReadOnlyCopy(const std::string& file) {
         sqlite3* db = nullptr;
         const std::string uri = "file:" + UriPath(file) + "?mode=" + mode;
         std::string check, appId;
-        const bool readable = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-                              QueryText(db, "PRAGMA integrity_check", check) == SQLITE_OK && check == "ok" &&
-                              QueryText(db, "PRAGMA application_id", appId) == SQLITE_OK &&
-                              appId == std::to_string(kApplicationId);
+        const bool readable =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            QueryText(db, "PRAGMA integrity_check", check) == SQLITE_OK && check == "ok" &&
+            QueryText(db, "PRAGMA application_id", appId) == SQLITE_OK && appId == std::to_string(kApplicationId);
         std::unique_ptr<PrefsStore> copy = readable ? CopyEntries(db) : nullptr;
         sqlite3_close(db);
         if (copy) return copy;
@@ -439,7 +439,8 @@ PrefsStore::Outcome PrefsStore::PrepareStatements(std::string& why) {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&hasStatement, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&getStatement, "SELECT value FROM prefs WHERE key = ?1"},
-        {&setStatement, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&setStatement,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&deleteStatement, "DELETE FROM prefs WHERE key = ?1"},
         {&allStatement, "SELECT key, value FROM prefs ORDER BY key"},
     };

@@ -112,18 +112,18 @@ private:
     void EndTransaction(bool keep);
     void LogFailure(const std::string& what);
 
-    std::string path;                  // empty for an in-memory store
+    std::string path;  // empty for an in-memory store
     sqlite3* db = nullptr;
     sqlite3_stmt* hasStatement = nullptr;
     sqlite3_stmt* getStatement = nullptr;
     sqlite3_stmt* setStatement = nullptr;
     sqlite3_stmt* deleteStatement = nullptr;
     sqlite3_stmt* allStatement = nullptr;
-    bool failureLogged = false;        // store errors are logged once, not per shot fired
-    int transactionDepth = 0;          // nested Transaction groups now open
-    bool transactionOpen = false;      // the outermost group began a transaction in SQLite
-    bool rollbackOnly = false;         // some group was left by an exception
-    std::set<std::string> rangeLogged; // keys whose out-of-range value has been logged
+    bool failureLogged = false;         // store errors are logged once, not per shot fired
+    int transactionDepth = 0;           // nested Transaction groups now open
+    bool transactionOpen = false;       // the outermost group began a transaction in SQLite
+    bool rollbackOnly = false;          // some group was left by an exception
+    std::set<std::string> rangeLogged;  // keys whose out-of-range value has been logged
     std::function<void(const std::string&)> writeObserver;
 };
 

@@ -159,7 +159,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) { SetTarget(p); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { SetTarget(static_cast<T*>(other.get())); }
+    Ref(const Ref<U>& other) {
+        SetTarget(static_cast<T*>(other.get()));
+    }
 
     T* get() const { return static_cast<T*>(Target()); }
     explicit operator bool() const { return Target() != nullptr; }
@@ -194,10 +196,14 @@ Tracked* Ref<T>::ResolveOn(GameObject* obj) const {
 
 template <class T>
 const char* Ref<T>::TypeLabel() const {
-    if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
-    else if constexpr (std::is_same_v<T, Transform>) return "Transform";
-    else if constexpr (requires { T::StaticTypeName(); }) return T::StaticTypeName();
-    else return typeid(T).name();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return "GameObject";
+    else if constexpr (std::is_same_v<T, Transform>)
+        return "Transform";
+    else if constexpr (requires { T::StaticTypeName(); })
+        return T::StaticTypeName();
+    else
+        return typeid(T).name();
 }
 
 }  // namespace sf

@@ -137,8 +137,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& s) { return s->done; }),
-                   running_.end());
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& s) { return s->done; }), running_.end());
 }
 
 }  // namespace sf

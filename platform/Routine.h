@@ -31,8 +31,8 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         WaitKind wait = WaitKind::None;
-        double resumeAt = 0;           // game time, for Seconds
-        unsigned long long frame = 0;  // frame in which the wait began
+        double resumeAt = 0;                    // game time, for Seconds
+        unsigned long long frame = 0;           // frame in which the wait began
         std::shared_ptr<RoutineState> awaited;  // for Routine
         std::exception_ptr error;
     };

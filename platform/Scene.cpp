@@ -110,8 +110,7 @@ void Scene::FlushDestroyed() {
             GameObject& o = c->gameObject();
             TearDown(c);
             Unregister(c);
-            auto it = std::find_if(o.components_.begin(), o.components_.end(),
-                                   [&](auto& p) { return p.get() == c; });
+            auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == c; });
             if (it != o.components_.end()) o.components_.erase(it);
         }
         auto objs = std::move(pendingDestroy_);

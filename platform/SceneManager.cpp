@@ -172,8 +172,8 @@ std::shared_ptr<AsyncOperation> SceneManager::StartAsync(const std::optional<Bui
 
 void SceneManager::Supersede(const BuildScene& by) {
     if (!pending_) return;
-    std::string line = "scene load of " + Quoted(pending_->scene.name) + " replaced by a later load of " +
-                       Quoted(by.name);
+    std::string line =
+        "scene load of " + Quoted(pending_->scene.name) + " replaced by a later load of " + Quoted(by.name);
     Log::Write(line);
     if (auto& op = pending_->op) {
         op->failed = op->isDone = true;
@@ -288,7 +288,8 @@ void SceneManager::Swap(LoadJob& job) {
 
 SceneManager& Scenes() {
     if (auto* manager = Engine::Get().FindSystem<SceneManager>()) return *manager;
-    throw ConfigurationError("no SceneManager: add one to the engine at start-up (engine.AddSystem<sf::SceneManager>())");
+    throw ConfigurationError(
+        "no SceneManager: add one to the engine at start-up (engine.AddSystem<sf::SceneManager>())");
 }
 
 }  // namespace sf

@@ -80,7 +80,7 @@ private:
     void Swap(LoadJob& job);
 
     BuildList builds_;
-    std::string buildsRoot_;        // the assets folder builds_ was read from
+    std::string buildsRoot_;  // the assets folder builds_ was read from
     bool buildsRead_ = false;
     std::unique_ptr<LoadJob> pending_;
     bool endOfFrameScheduled_ = false;

@@ -74,13 +74,9 @@ Vec3 Transform::lossyScale() const {
     return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
-void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quat q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
 
@@ -93,14 +89,14 @@ Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() 
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.f)); }
 
-void Transform::Translate(Vec3 delta, bool local) {
-    SetPosition(position() + (local ? rotation() * delta : delta));
-}
+void Transform::Translate(Vec3 delta, bool local) { SetPosition(position() + (local ? rotation() * delta : delta)); }
 
 void Transform::Rotate(Vec3 eulerDegrees, bool local) {
     Quat r = math::Euler(eulerDegrees);
-    if (local) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * rotation());
+    if (local)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -105,7 +105,7 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
-    mutable Mat4 world_{1.f};      // cached local-to-world
+    mutable Mat4 world_{1.f};  // cached local-to-world
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     TransformWatcher* watcher_ = nullptr;

@@ -75,7 +75,8 @@ void DoorsAhead::Swung(const Animation* doorAnim) {
 }
 
 bool DoorsAhead::WasKicked(const GameObject& volume) const {
-    return std::any_of(doors_.begin(), doors_.end(), [&](const Door& d) { return d.volume.get() == &volume && d.kicked; });
+    return std::any_of(doors_.begin(), doors_.end(),
+                       [&](const Door& d) { return d.volume.get() == &volume && d.kicked; });
 }
 
 float DoorsAhead::EyeLimit(float eyeZ) const {

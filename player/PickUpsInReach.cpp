@@ -19,7 +19,8 @@ bool PickUpsInReach::OnPicture(const InteractiveItem& item, const CameraState& v
     if (!item.gameObject().activeInHierarchy()) return false;
     const Vec3 at = item.transform().position();
     screen = camera::WorldToScreen(view, at);
-    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > view.viewportSize.x || screen.y > view.viewportSize.y)
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > view.viewportSize.x ||
+        screen.y > view.viewportSize.y)
         return false;
     RaycastHit hit;
     if (!Physics().Raycast(view.position, at - view.position, hit, reach)) return false;

@@ -51,9 +51,7 @@ void Player::SetStartPosition(Vec3 position) { transform().SetPosition(position)
 
 void Player::SetEndPosition(GameObject* endPosition) { runTarget = endPosition; }
 
-void Player::SetEndPosition(Transform* endPosition) {
-    runTarget = endPosition ? &endPosition->gameObject() : nullptr;
-}
+void Player::SetEndPosition(Transform* endPosition) { runTarget = endPosition ? &endPosition->gameObject() : nullptr; }
 
 void Player::ResetRun() {
     MendBody();
@@ -197,8 +195,10 @@ void Player::Move(float dt) {
 // it runs.
 Vec3 Player::LookPoint() const {
     Vec3 p = curLookTargetGo->transform().position();
-    if (p.y < kLookFloor) p.y = kLookFloor;
-    else if (p.y > kLookHigh) p.y += kLookRaise;
+    if (p.y < kLookFloor)
+        p.y = kLookFloor;
+    else if (p.y > kLookHigh)
+        p.y += kLookRaise;
     if (math::Distance(p, transform().position()) < kNearestLook) return runTarget->transform().position();
     return p;
 }

@@ -20,12 +20,12 @@
 #include "core/PlayerTarget.h"
 #include "platform/Component.h"
 #include "platform/Template.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/PostProcessVolume.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/DoorsAhead.h"
 #include "player/PickUpsInReach.h"
@@ -166,9 +166,9 @@ private:
     Ref<PostProcessVolume> postProcVolume;  // its depth of field is the slow-motion blur
     Ref<GameObject> dropWeaponEffect;
     Ref<GameObject> portalEffect;
-    Asset<Template> tapMark;  // left where each tap landed
+    Asset<Template> tapMark;                  // left where each tap landed
     std::vector<Ref<Rigidbody>> rigidBodies;  // the root's own first, then the ragdoll's
-    PoseSetSrl standingPose{"Standing"};       // the ragdoll's limbs as the character starts
+    PoseSetSrl standingPose{"Standing"};      // the ragdoll's limbs as the character starts
     Vec3 shootDir{0, 0, 0};                   // the world point 1000 deep under the last tap
     Ref<GameObject> curLookTargetGo;          // what the body turns towards
     Ref<Transform> camTr;                     // origin of every scan and aim ray
@@ -189,7 +189,7 @@ private:
     // A hit was reported as fatal and the death routine has not yet set `dead`.
     bool dying = false;
     GameController* _gameManager = nullptr;  // injected; lives as long as the scene
-    Ref<GameObject> bossGo;  // the level's object tagged "Boss", looked up for every run
+    Ref<GameObject> bossGo;                  // the level's object tagged "Boss", looked up for every run
     // The finale runs once per run, however many times the boss reports its end.
     bool bossFinale = false;
     bool weaponUnlocked = false;
@@ -199,8 +199,8 @@ private:
     RoutineHandle _sloMoRoutine;
     Ref<Camera> mainCamera;
     std::vector<Collider*> scanCandidates;  // the scan's query results, kept to reuse
-    DoorsAhead doors;                        // the level's doors, kicked open in time
-    PickUpsInReach pickUps;                  // the weapons lying in the level
+    DoorsAhead doors;                       // the level's doors, kicked open in time
+    PickUpsInReach pickUps;                 // the weapons lying in the level
 };
 
 }  // namespace sf

@@ -34,8 +34,10 @@ constexpr float kHideWeaponAt = 0.6f, kShowWeaponAt = 1.4f;
 void Player::PrepareArena() {
     circleRun = false;
     if (mainCamera) {
-        if (runFov == 0) runFov = mainCamera->fieldOfView;
-        else mainCamera->fieldOfView = runFov;
+        if (runFov == 0)
+            runFov = mainCamera->fieldOfView;
+        else
+            mainCamera->fieldOfView = runFov;
     }
     bossGo = nullptr;
     bossFinale = false;

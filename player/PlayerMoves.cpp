@@ -153,9 +153,7 @@ Routine Player::Throw(Vec3 toPoint) {
 }
 
 // A thrown weapon lies in the level it was thrown in and goes with it.
-Transform* Player::ThrownWeaponsParent() const {
-    return _gameManager ? _gameManager->LevelRoot() : nullptr;
-}
+Transform* Player::ThrownWeaponsParent() const { return _gameManager ? _gameManager->LevelRoot() : nullptr; }
 
 // The character stays stopped with `in_animation` set until the next run.
 Routine Player::FinalAnimation(Ref<GameObject> ammoBox) {

@@ -13,7 +13,9 @@ std::string PathBelow(const Transform& root, const Transform& part) {
 }
 }  // namespace
 
-void PoseSetSrl::Add(const Transform& root, const Transform& part) { Elements.emplace_back(part, PathBelow(root, part)); }
+void PoseSetSrl::Add(const Transform& root, const Transform& part) {
+    Elements.emplace_back(part, PathBelow(root, part));
+}
 
 void PoseSetSrl::ApplyTo(const Transform& root) const {
     for (const TransformSrl& e : Elements) e.ApplyToOtherTransform(root.Find(e.Path));

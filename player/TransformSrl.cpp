@@ -5,7 +5,7 @@
 namespace sf {
 
 TransformSrl::TransformSrl(const Transform& tfm, std::string path)
-    : Name(tfm.gameObject().name), Path(std::move(path)) {
+        : Name(tfm.gameObject().name), Path(std::move(path)) {
     const Vec3 p = tfm.localPosition();
     const Quat q = tfm.localRotation();
     XPosition = p.x;

@@ -13,7 +13,7 @@ class ParticleSystem;
 class TriggerEvent : public Component {
     SF_COMPONENT(TriggerEvent)
 public:
-    Ref<Animation> animationPlay;   // optional; plays its default clip
+    Ref<Animation> animationPlay;    // optional; plays its default clip
     Ref<ParticleSystem> effectPlay;  // optional
 
     template <class V>

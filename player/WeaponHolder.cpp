@@ -79,8 +79,8 @@ void WeaponHolder::GetWeapon(int wType) {
     _armedWeapon = wType;
     if (wType < 0 || size_t(wType) >= weaponTemplates.size()) return;
     if (transform().childCount() == 0) {
-        GameObject* copy = Instantiate(*weaponTemplates[size_t(wType)], transform().position(),
-                                       transform().rotation(), &transform());
+        GameObject* copy =
+            Instantiate(*weaponTemplates[size_t(wType)], transform().position(), transform().rotation(), &transform());
         _weapon = &copy->RequireComponent<BaseWeapon>();
         _weapon->SetHeldByPlayer(true);
         _weapon->BulletCreated.Subscribe(this, [this] { WeaponOnBulletCreated(); });

@@ -13,13 +13,13 @@ SF_REGISTER_COMPONENT(FlyingPiece)
 namespace {
 constexpr Color kCoinGold{1.f, 0.82f, 0.29f, 1.f};  // the money colour of docs/ART.md
 constexpr float kCoinSeconds = 0.55f;
-constexpr float kCoinStagger = 0.33f;  // the last coin leaves this much after the first
-constexpr float kCoinArc = 160;        // canvas units the path bows up
+constexpr float kCoinStagger = 0.33f;   // the last coin leaves this much after the first
+constexpr float kCoinArc = 160;         // canvas units the path bows up
 constexpr float kRightWordsInset = 30;  // canvas units
 constexpr float kConfettiSeconds = 1.6f;
-constexpr float kGravity = -2000;      // canvas units a second squared
+constexpr float kGravity = -2000;  // canvas units a second squared
 constexpr Color kConfettiColors[] = {
-    {1.f, 0.82f, 0.29f, 1.f}, {1.f, 0.44f, 0.26f, 1.f}, {0.31f, 0.76f, 0.97f, 1.f},
+    {1.f, 0.82f, 0.29f, 1.f}, {1.f, 0.44f, 0.26f, 1.f},   {0.31f, 0.76f, 0.97f, 1.f},
     {0.55f, 0.9f, 0.4f, 1.f}, {0.93f, 0.42f, 0.75f, 1.f},
 };
 
@@ -76,7 +76,8 @@ void FlyingPiece::BurstConfetti(GameObject& panel, int count, unsigned seed) {
     for (int i = 0; i < count; ++i) {
         const Color color = kConfettiColors[static_cast<size_t>(i) % std::size(kConfettiColors)];
         const bool star = i % 3 == 0;
-        FlyingPiece* piece = Spawn(panel, "Confetti", star ? Vec2(40, 40) : Vec2(30, 48), color, star ? "circle" : "box");
+        FlyingPiece* piece =
+            Spawn(panel, "Confetti", star ? Vec2(40, 40) : Vec2(30, 48), color, star ? "circle" : "box");
         piece->from_ = {(Next(state) - 0.5f) * 900, 380 + Next(state) * 200};
         const float angle = 0.35f + Next(state) * 2.44f;  // mostly up, to both sides
         const float speed = 600 + Next(state) * 500;

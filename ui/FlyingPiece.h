@@ -41,11 +41,11 @@ private:
 
     bool coin_ = false;
     float age_ = 0;
-    float delay_ = 0;        // hidden and still until then
+    float delay_ = 0;  // hidden and still until then
     Vec2 from_{0, 0};
-    Vec2 to_{0, 0};          // a coin's target
-    Vec2 velocity_{0, 0};    // a confetti piece's throw, canvas units a second
-    float spin_ = 0;         // turns a second, shown as the piece's width flipping
+    Vec2 to_{0, 0};                      // a coin's target
+    Vec2 velocity_{0, 0};                // a confetti piece's throw, canvas units a second
+    float spin_ = 0;                     // turns a second, shown as the piece's width flipping
     ui::RectTransform* rect_ = nullptr;  // on its own object: they go together
     ui::Image* image_ = nullptr;
 };

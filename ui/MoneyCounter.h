@@ -17,10 +17,10 @@ class Transform;
 class MoneyCounter : public Component {
     SF_COMPONENT(MoneyCounter)
 public:
-    Ref<ui::Image> _coin;       // where the flying coins land
-    Ref<ui::Text> _moneyText;   // the number
-    Ref<GameObject> _flyPanel;  // the panel the coins fly over (the game panel)
-    float countSeconds = 0.35f; // real seconds from one figure to the next
+    Ref<ui::Image> _coin;        // where the flying coins land
+    Ref<ui::Text> _moneyText;    // the number
+    Ref<GameObject> _flyPanel;   // the panel the coins fly over (the game panel)
+    float countSeconds = 0.35f;  // real seconds from one figure to the next
 
     template <class V>
     void Visit(V& v) {

@@ -12,8 +12,7 @@ namespace sf {
 
 SF_REGISTER_COMPONENT(PauseScreen)
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // The switches are set before anyone listens: their first states are the game
 // scene's own (music on, vibration off), not a change the listeners should apply.

@@ -60,7 +60,7 @@ public:
 
 private:
     static void SetMusicOn(bool on);
-    float _lastTimeScale = 1;    // the time scale to restore on resume
+    float _lastTimeScale = 1;  // the time scale to restore on resume
 };
 
 }  // namespace sf

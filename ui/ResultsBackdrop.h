@@ -15,8 +15,8 @@ namespace sf {
 class ResultsBackdrop : public Component {
     SF_COMPONENT(ResultsBackdrop)
 public:
-    float back = 5.f;       // world units behind the eye
-    float up = 2.4f;        // world units above it
+    float back = 5.f;  // world units behind the eye
+    float up = 2.4f;   // world units above it
     float fieldOfView = 55;
 
     template <class V>
@@ -33,7 +33,7 @@ public:
     void OnDisable() override;
 
 private:
-    Ref<Camera> eye_;       // the character's camera, off while the backdrop shows
+    Ref<Camera> eye_;  // the character's camera, off while the backdrop shows
     Ref<Camera> backdrop_;
     std::vector<Ref<MeshRenderer>> hidden_;  // the eye's arms and weapon, drawn again on close
 };

@@ -25,11 +25,13 @@ void ResultsCountUp::Play(WinScreen& screen, const LevelResults& levelStc, int t
         {&screen._hostageSaved, levelStc.TotalHostagesSavedMoney()},
     };
     for (auto [cell, money] : rows)
-        if (*cell && (*cell)->_resultText) rows_.push_back({(*cell)->_resultText.get(), 0, money, (*cell)->_resultText->text});
+        if (*cell && (*cell)->_resultText)
+            rows_.push_back({(*cell)->_resultText.get(), 0, money, (*cell)->_resultText->text});
     const long long levelMoney = levelStc.TotalLevelMoney();
     // The level's total goes on from the figure the hub's counter showed while the
     // level ran (everything but the hostages, who are saved by the win itself).
-    const long long inPlay = std::clamp(levelMoney - levelStc.TotalHostagesSavedMoney(), 0LL, std::max(0LL, levelMoney));
+    const long long inPlay =
+        std::clamp(levelMoney - levelStc.TotalHostagesSavedMoney(), 0LL, std::max(0LL, levelMoney));
     if (screen._totalLevelMoneyText)
         rows_.push_back({screen._totalLevelMoneyText.get(), inPlay, levelMoney, screen._totalLevelMoneyText->text});
     if (screen._totalGameMoneyText) {
@@ -73,7 +75,8 @@ void ResultsCountUp::LaunchCoins() {
     // purse's number, which stands at the right of its rect.
     std::vector<Vec2> starts;
     for (const Counter& c : rows_)
-        if (c.to > 0 && c.text != from_.get()) starts.push_back(FlyingPiece::OffsetIn(*this, *c.text, c.text->alignment));
+        if (c.to > 0 && c.text != from_.get())
+            starts.push_back(FlyingPiece::OffsetIn(*this, *c.text, c.text->alignment));
     if (starts.empty()) starts.push_back(FlyingPiece::OffsetIn(*this, *from_, from_->alignment));
     const ui::Text& purse = *purse_.front().text;
     const Vec2 to = FlyingPiece::OffsetIn(*this, purse, purse.alignment);

@@ -13,7 +13,8 @@ namespace sf {
 class ScreenColumn : public Component {
     SF_COMPONENT(ScreenColumn)
 public:
-    float topReserve = 460;   // canvas units: the hub's band (hearts, money, boss bar, level bar) and a boss's health bar under it
+    float topReserve =
+        460;  // canvas units: the hub's band (hearts, money, boss bar, level bar) and a boss's health bar under it
     float bottomMargin = 40;  // canvas units
 
     template <class V>

@@ -11,9 +11,9 @@ namespace sf {
 class SwitchButton : public Component {
     SF_COMPONENT(SwitchButton)
 public:
-    Ref<GameObject> _onImage;      // shown while on
-    Ref<GameObject> _offImage;     // shown while off
-    Ref<ui::Button> _switchButton; // flips the switch
+    Ref<GameObject> _onImage;       // shown while on
+    Ref<GameObject> _offImage;      // shown while off
+    Ref<ui::Button> _switchButton;  // flips the switch
     Notification<bool> StateChanged;
 
     template <class V>

@@ -20,7 +20,9 @@ constexpr const char* kScreenCloseClip = "ScreenClose";
 constexpr float kScreenCloseTime = 1;
 }  // namespace
 
-void UiManager::Inject(Container& container) { Init(*container.Resolve<GameCfg>(), *container.Resolve<GameController>()); }
+void UiManager::Inject(Container& container) {
+    Init(*container.Resolve<GameCfg>(), *container.Resolve<GameController>());
+}
 
 void UiManager::Init(const GameCfg& gameCfg, GameController& gameController) {
     _gameController = &gameController;

@@ -28,20 +28,20 @@ struct GameCfg;
 class UiManager : public Component {
     SF_COMPONENT(UiManager)
 public:
-    Ref<ui::Image> _bossBar;              // fill image of the boss bar
-    Ref<GameObject> _loseScreen;          // with an Animation that has a "ScreenClose" clip
-    Ref<GameObject> _diedScreen;          // the same
+    Ref<ui::Image> _bossBar;      // fill image of the boss bar
+    Ref<GameObject> _loseScreen;  // with an Animation that has a "ScreenClose" clip
+    Ref<GameObject> _diedScreen;  // the same
     Ref<WinScreen> _winScreen;
     Ref<sf::HpPanel> _hpPanel;
-    Ref<PauseScreen> _pauseScreen;        // opened by the pause button, and when the game loses focus
+    Ref<PauseScreen> _pauseScreen;  // opened by the pause button, and when the game loses focus
     Ref<ui::Button> _pauseButton;
-    Ref<GameObject> _gamePanel;           // the panel shown while a level runs
-    Ref<Animation> _hitScreen;            // the hit flash: its default clip
+    Ref<GameObject> _gamePanel;  // the panel shown while a level runs
+    Ref<Animation> _hitScreen;   // the hit flash: its default clip
     Ref<ui::Text> _scoreText;
-    std::vector<Ref<ui::Image>> _barPoints;   // the boss bar's points, in order
-    Asset<ui::Sprite> _barPointsColorEnable;  // a lit point
-    Asset<ui::Sprite> _barPointsColorDisable; // an unlit point
-    Ref<MoneyCounter> _moneyCounter;      // the level's money so far, on the game panel
+    std::vector<Ref<ui::Image>> _barPoints;    // the boss bar's points, in order
+    Asset<ui::Sprite> _barPointsColorEnable;   // a lit point
+    Asset<ui::Sprite> _barPointsColorDisable;  // an unlit point
+    Ref<MoneyCounter> _moneyCounter;           // the level's money so far, on the game panel
 
     template <class V>
     void Visit(V& v) {
@@ -100,8 +100,8 @@ private:
     void OpenScreen(const Ref<GameObject>& screen, bool value);
     Routine DeactivateByTime(Ref<GameObject> toDeactive, float time);
 
-    int _bossLevelDelay = 0;              // levels won in the current boss cycle, stored as GamePrefsKeys::BossCounter
-    int _bossLevelCount = 0;              // the cycle length, from the configuration
+    int _bossLevelDelay = 0;  // levels won in the current boss cycle, stored as GamePrefsKeys::BossCounter
+    int _bossLevelCount = 0;  // the cycle length, from the configuration
     GameController* _gameController = nullptr;  // injected; lives as long as the scene
 };
 

@@ -22,7 +22,8 @@ void WinScreen::Init(const WinCoefficients& winCoefficients) {
 }
 
 void WinScreen::SetWinCoefficient() {
-    if (!_winCoefficients) throw MissingReferenceError("WinScreen has no coefficients: the UiManager gives them in Init");
+    if (!_winCoefficients)
+        throw MissingReferenceError("WinScreen has no coefficients: the UiManager gives them in Init");
     const WinCoefficients& k = *_winCoefficients;
     _kills->SetCoefficientText(Format(kCoefficientFormat, k._killsCoefficient));
     _headShots->SetCoefficientText(Format(kCoefficientFormat, k._headShotCoefficient));

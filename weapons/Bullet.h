@@ -52,8 +52,8 @@ private:
     bool Dispatch(Collider& collider);
     Routine WaitDestroy(bool shootInBody);
 
-    float speed = 100;   // units per second
-    float lifeTime = 1;  // seconds of flight left
+    float speed = 100;                          // units per second
+    float lifeTime = 1;                         // seconds of flight left
     Ref<ParticleSystem> collideEffectObstacle;  // kept inactive until a hit
     Ref<ParticleSystem> collideEffectBody;
     Ref<MeshRenderer> rend;
@@ -61,10 +61,10 @@ private:
     Asset<AudioClip> bodyHitSound;
     Asset<AudioClip> wallHitSound;
     bool checkCollision = true;
-    bool impact = false;  // stopped at a hit
-    Vec3 sweepFrom{0, 0, 0};  // where the next look-ahead ray starts
+    bool impact = false;          // stopped at a hit
+    Vec3 sweepFrom{0, 0, 0};      // where the next look-ahead ray starts
     Ref<Component> passedPerson;  // a passing bullet's last person hit, left behind
-    bool sweepHeld = false;   // keep sweepFrom: a passing bullet looks from its last hit
+    bool sweepHeld = false;       // keep sweepFrom: a passing bullet looks from its last hit
 };
 
 }  // namespace sf

@@ -15,7 +15,7 @@ class Rigidbody;
 class Debris : public Component {
     SF_COMPONENT(Debris)
 public:
-    static constexpr float kSettleSeconds = 2;   // from stopping to at rest or gone
+    static constexpr float kSettleSeconds = 2;  // from stopping to at rest or gone
     static constexpr float kNearRange = HideNearCamera::kNearRange;
 
     // True while the piece lies on something (a collider of another object under it).

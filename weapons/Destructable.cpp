@@ -37,13 +37,16 @@ void Destructable::Update() {
 void Destructable::Destruct() {
     itemCollider->SetEnabled(false);
     itemRenderer->SetEnabled(false);
-    if (explosive) OnExplosion();
-    else AddDestroyedParts();
+    if (explosive)
+        OnExplosion();
+    else
+        AddDestroyedParts();
     if (destroyEffect) destroyEffect->SetActive(true);
     if (destroySound) destroySound->Play();
     _onDestructEvent.Invoke(this);
     if (_countInStatistics) {
-        if (!levelStatistic) throw MissingReferenceError("prop '" + gameObject().name + "' has no level statistic: no Init");
+        if (!levelStatistic)
+            throw MissingReferenceError("prop '" + gameObject().name + "' has no level statistic: no Init");
         levelStatistic->CountObjectDestroyed();
     }
 }
@@ -72,7 +75,8 @@ void Destructable::Blast(Collider& other) {
     if (!body) return;
     if (other.CompareTag(Tags::HitBox)) {
         const Vec3 d = other.transform().position() - transform().position();
-        const Vec3 blow = (math::Normalized(d) - math::Up * kBlowDown) * (glm::length(d) / explosionRadius) * kBlowScale;
+        const Vec3 blow =
+            (math::Normalized(d) - math::Up * kBlowDown) * (glm::length(d) / explosionRadius) * kBlowScale;
         other.gameObject().RequireComponent<HitBox>().BulletImpact(body, blow);
         return;
     }

@@ -11,7 +11,6 @@ public:
 
     int GetWeaponAnimationNum() const override { return 0; }
     void Shoot(Vec3 shootPoint) override;
-
 };
 
 }  // namespace sf

@@ -12,7 +12,6 @@ public:
 
     int GetWeaponAnimationNum() const override { return 1; }
     void Shoot(Vec3 shootPoint) override;
-
 };
 
 }  // namespace sf

@@ -24,11 +24,11 @@ class HitBox;
 class WeaponFly : public Component {
     SF_COMPONENT(WeaponFly)
 public:
-    float speed = 20;     // the throw's impulse: the weapon leaves at speed / mass a second
-    float lifeTime = 4;   // seconds of flight before a throw that met nothing goes
+    float speed = 20;    // the throw's impulse: the weapon leaves at speed / mass a second
+    float lifeTime = 4;  // seconds of flight before a throw that met nothing goes
     Ref<ParticleSystem> collideEffect;
-    Ref<Rigidbody> weaponBody;        // kinematic while held
-    Ref<Collider> weaponCollider;     // off while held; on from the first contact
+    Ref<Rigidbody> weaponBody;     // kinematic while held
+    Ref<Collider> weaponCollider;  // off while held; on from the first contact
     Ref<AudioSource> audioS;
     Asset<AudioClip> bodyHitSound;
     Asset<AudioClip> wallHitSound;
@@ -57,8 +57,8 @@ private:
 
     bool impact = true;  // not in flight: held, or landed
     Vec3 flyDir{0, 0, 0};
-    Vec3 lookFrom{0, 0, 0};  // where the weapon was at the last look
-    Vec3 throwFrom{0, 0, 0}; // where it left the hand
+    Vec3 lookFrom{0, 0, 0};   // where the weapon was at the last look
+    Vec3 throwFrom{0, 0, 0};  // where it left the hand
     float flightTime = 0;
 };
 

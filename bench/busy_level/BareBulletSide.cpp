@@ -226,9 +226,12 @@ private:
             }
             if (cb.hasHit()) {
                 const btCollisionObject* o = cb.m_collisionObject;
-                if (o->getUserIndex() == kWall) ++counts_.hitsStatic;
-                else if (o->isStaticOrKinematicObject()) ++counts_.hitsLive;
-                else ++counts_.hitsRagdoll;
+                if (o->getUserIndex() == kWall)
+                    ++counts_.hitsStatic;
+                else if (o->isStaticOrKinematicObject())
+                    ++counts_.hitsLive;
+                else
+                    ++counts_.hitsRagdoll;
                 ++removed;
             } else if (s.updates >= kBulletLife) {
                 ++counts_.expiries;
@@ -248,7 +251,8 @@ private:
         }
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
-            const btCollisionObject* o = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+            const btCollisionObject* o =
+                a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
             if (found.size() < 256 && std::find(found.begin(), found.end(), o) == found.end()) found.push_back(o);
             return 0;
         }

@@ -31,8 +31,8 @@ RunResult RunSide(std::unique_ptr<BusySide> (*make)(), int frames, AllocationCou
         queries[f - 1] = Probe().queries;
         steps[f - 1] = Probe().step;
     }
-    double msPerTick = std::chrono::duration<double, std::milli>(Clock::now() - runStart).count() /
-                       double(Ticks() - tickStart);
+    double msPerTick =
+        std::chrono::duration<double, std::milli>(Clock::now() - runStart).count() / double(Ticks() - tickStart);
     for (int f = 0; f < frames; ++f) {
         r.frames[f].queriesMs = double(queries[f]) * msPerTick;
         r.frames[f].stepMs = double(steps[f]) * msPerTick;

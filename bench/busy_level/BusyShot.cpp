@@ -29,7 +29,7 @@ void BusyShot::Update() {
         met = level_->physics().Raycast(p, direction_, hit, kBulletReach, kRayMask);
     }
     if (met) {
-        level_->CountHit(hit.rigidbody == nullptr ? HitKind::Static
+        level_->CountHit(hit.rigidbody == nullptr     ? HitKind::Static
                          : hit.rigidbody->isKinematic ? HitKind::Live
                                                       : HitKind::Ragdoll);
         Destroy(&gameObject());

@@ -12,9 +12,7 @@ std::uint32_t Hash32(std::uint32_t x) {
     return (x >> 16) ^ x;
 }
 
-std::uint32_t U32(std::uint32_t seed, std::uint32_t n, std::uint32_t j) {
-    return Hash32(Hash32(Hash32(seed) ^ n) ^ j);
-}
+std::uint32_t U32(std::uint32_t seed, std::uint32_t n, std::uint32_t j) { return Hash32(Hash32(Hash32(seed) ^ n) ^ j); }
 
 double Uf(std::uint32_t seed, std::uint32_t n, std::uint32_t j) { return double(U32(seed, n, j) >> 8) / 16777216.0; }
 
@@ -79,7 +77,8 @@ Quat TurnTowards(Quat q, Vec3 root, Vec3 player) {
 
 BulletStart BulletStartFor(int n, Vec3 player) {
     BulletStart b;
-    b.origin = player + Mirror(-1 + 2 * Uf(kBulletSeed, n, 0), 1 + Uf(kBulletSeed, n, 1), -1 + 2 * Uf(kBulletSeed, n, 2));
+    b.origin =
+        player + Mirror(-1 + 2 * Uf(kBulletSeed, n, 0), 1 + Uf(kBulletSeed, n, 1), -1 + 2 * Uf(kBulletSeed, n, 2));
     b.slot = int(U32(kBulletSeed, n, 3) % kSlots);
     b.aimOffset = Mirror(-0.3 + 0.6 * Uf(kBulletSeed, n, 4), 0.5 + 1.3 * Uf(kBulletSeed, n, 5), 0);
     return b;
@@ -111,7 +110,8 @@ bool NearV(Vec3 a, double x, double y, double z) { return Near(a.x, x) && Near(a
 
 void CheckExactValues(CheckReport& r) {
     r.Add(Hash32(1) == 824515495u && Hash32(1001) == 4258694198u && U32(1001, 0, 0) == 483914392u &&
-              U32(1001, 0, 1) == 1508795317u && U32(1001, 0, 2) == 3185865950u && Near(Uf(2002, 0, 0), 0.672800362, 1e-9),
+              U32(1001, 0, 1) == 1508795317u && U32(1001, 0, 2) == 3185865950u &&
+              Near(Uf(2002, 0, 0), 0.672800362, 1e-9),
           "random number test vectors");
     // Reference values are in the level's own axes: z and yaw negated here.
     struct B {
@@ -120,8 +120,7 @@ void CheckExactValues(CheckReport& r) {
     } boxes[] = {{0, 1, 2, -4.596185, 1, 0.5}, {1, 2, 2, 3.319393, 1, 0.998747}, {2, 2, 2, -4.409359, 1, 1.497494}};
     for (auto& b : boxes) {
         Box x = LevelBox(b.i);
-        r.Add(NearV(x.size, b.sx, b.sy, 1) && NearV(x.centre, b.cx, b.cy, -b.cz),
-              Fmt("box %g: size and centre", b.i));
+        r.Add(NearV(x.size, b.sx, b.sy, 1) && NearV(x.centre, b.cx, b.cy, -b.cz), Fmt("box %g: size and centre", b.i));
     }
     double sx = 0, sy = 0, sxy = 0, scx = 0;
     for (int i = 0; i < kBoxes; ++i) {
@@ -180,11 +179,14 @@ void CheckRun(const Counts& c, int frames, double tol, CheckReport& r) {
     // in the 0.47 m a frame leaves untested flies on through ours. That costs our side
     // about 6 % of the hits on live limbs, and as many more bullets in flight.
     // Few in number, so a loose bound: which limbs a ragdoll shows a bullet is chaotic.
-    r.Add(c.hitsRagdoll > 0 && c.hitsRagdoll < 600, Fmt("hits on ragdoll limbs: %g (reference 172)", double(c.hitsRagdoll)));
-    r.Add(c.sphereMax <= 66 + 3 && c.sphereMax >= 60, Fmt("most sphere results in a frame: %g (reference 66)", c.sphereMax));
+    r.Add(c.hitsRagdoll > 0 && c.hitsRagdoll < 600,
+          Fmt("hits on ragdoll limbs: %g (reference 172)", double(c.hitsRagdoll)));
+    r.Add(c.sphereMax <= 66 + 3 && c.sphereMax >= 60,
+          Fmt("most sphere results in a frame: %g (reference 66)", c.sphereMax));
     r.Add(c.ragdollsLeft == 5 && c.ragdollsLying >= 4,
           Fmt("ragdolls at the end: %g, lying %g (reference 5, 4 lying)", c.ragdollsLeft, c.ragdollsLying));
-    r.Add(std::abs(c.ragdollMeanY - 0.302) < 0.15, Fmt("mean height of ragdoll limbs: %.3f (reference 0.302)", c.ragdollMeanY));
+    r.Add(std::abs(c.ragdollMeanY - 0.302) < 0.15,
+          Fmt("mean height of ragdoll limbs: %.3f (reference 0.302)", c.ragdollMeanY));
     r.Add(c.facingMeanDeg < 0.2 && c.facingMaxDeg < 2,
           Fmt("facing error: mean %.3f, most %.3f degrees (reference 0.06, 0.9)", c.facingMeanDeg, c.facingMaxDeg));
 }

@@ -65,8 +65,8 @@ const std::array<Limb, kLimbs>& Limbs();
 
 struct Pin {
     const char* name;
-    int a, b;   // limb indices
-    Vec3 pivot; // in the person's frame (ours)
+    int a, b;    // limb indices
+    Vec3 pivot;  // in the person's frame (ours)
 };
 const std::array<Pin, kPins>& Pins();
 
@@ -101,7 +101,7 @@ struct Counts {
     std::vector<int> deadSlots;
     double ragdollMeanY = 0;  // of the limbs of the ragdolls left at the end
     int ragdollsLeft = 0;
-    int ragdollsLying = 0;    // mean limb height under 0.5 m
+    int ragdollsLying = 0;  // mean limb height under 0.5 m
     double facingMeanDeg = 0, facingMaxDeg = 0;
 };
 

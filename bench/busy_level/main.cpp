@@ -13,10 +13,10 @@
 
 #include <atomic>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 #include "bench/AllocationCounter.h"
@@ -76,21 +76,24 @@ Summary Summarise(const RunResult& r) {
 }
 
 void Print(const char* name, const Summary& s, const RunResult& r) {
-    std::printf("  %-11s median %6.3f ms  p99 %6.3f ms  | updates %6.3f  queries %6.3f  step %6.3f ms  | setup %.0f ms\n",
-                name, s.median, s.p99, s.updates, s.queries, s.step, r.setupMs);
-    std::printf("  %-11s allocations a frame: %.2f (steady frames: at most %ld, %d frames with any)"
-                "; inside Bullet %.2f (steady at most %ld)\n",
-                "", s.allocMean, s.allocSteadyMax, s.steadyFramesAllocating, s.bulletMean, s.bulletSteadyMax);
+    std::printf(
+        "  %-11s median %6.3f ms  p99 %6.3f ms  | updates %6.3f  queries %6.3f  step %6.3f ms  | setup %.0f ms\n", name,
+        s.median, s.p99, s.updates, s.queries, s.step, r.setupMs);
+    std::printf(
+        "  %-11s allocations a frame: %.2f (steady frames: at most %ld, %d frames with any)"
+        "; inside Bullet %.2f (steady at most %ld)\n",
+        "", s.allocMean, s.allocSteadyMax, s.steadyFramesAllocating, s.bulletMean, s.bulletSteadyMax);
 }
 
 bool Check(const char* name, const RunResult& r, int frames, double tolerance) {
     CheckReport report;
     CheckRun(r.counts, frames, tolerance, report);
     const Counts& c = r.counts;
-    std::printf("  %s: spawned %ld, hits live %ld / ragdoll %ld / static %ld, expiries %ld, sphere %ld (most %d),"
-                " clear sight %d, ragdoll mean y %.3f\n",
-                name, c.bulletsSpawned, c.hitsLive, c.hitsRagdoll, c.hitsStatic, c.expiries, c.sphereResults,
-                c.sphereMax, c.clearSightFrames, c.ragdollMeanY);
+    std::printf(
+        "  %s: spawned %ld, hits live %ld / ragdoll %ld / static %ld, expiries %ld, sphere %ld (most %d),"
+        " clear sight %d, ragdoll mean y %.3f\n",
+        name, c.bulletsSpawned, c.hitsLive, c.hitsRagdoll, c.hitsStatic, c.expiries, c.sphereResults, c.sphereMax,
+        c.clearSightFrames, c.ragdollMeanY);
     for (auto& l : report.lines)
         if (!report.ok || l.find("MISS") != std::string::npos) std::printf("  %s%s\n", name, l.c_str());
     return report.ok;
@@ -102,9 +105,12 @@ int main(int argc, char** argv) {
     int runs = 3, frames = kFrames;
     std::string only;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
         else {
             std::fprintf(stderr, "usage: busy_level [--runs N] [--frames N] [--only engine|bare]\n");
             return 2;
@@ -153,10 +159,11 @@ int main(int argc, char** argv) {
     double ratio = Percentile(ratios, 50), spread = Percentile(spreads, 50);
     std::printf("ratio ours / bare, median of %d pairs: %.3f\n", runs, ratio);
     // The goals, for reading (a shared machine's timings are not a pass or fail).
-    std::printf("goals: ours at most 1.3x bare on the median: %s (%.2fx); our p99 under 2x our median: %s (%.2fx);"
-                " no allocation in our code on a steady frame: %s (%ld at most)\n",
-                ratio <= 1.3 ? "yes" : "NO", ratio, spread < 2 ? "yes" : "NO", spread,
-                steadyAllocations == 0 ? "yes" : "NO", steadyAllocations);
+    std::printf(
+        "goals: ours at most 1.3x bare on the median: %s (%.2fx); our p99 under 2x our median: %s (%.2fx);"
+        " no allocation in our code on a steady frame: %s (%ld at most)\n",
+        ratio <= 1.3 ? "yes" : "NO", ratio, spread < 2 ? "yes" : "NO", spread, steadyAllocations == 0 ? "yes" : "NO",
+        steadyAllocations);
     std::printf("reference checks: %s\n", ok ? "passed" : "FAILED");
     return ok ? 0 : 1;
 }

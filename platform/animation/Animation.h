@@ -35,7 +35,7 @@ public:
     Animation() = default;
     // A copy takes the authored fields only.
     Animation(const Animation& o)
-        : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically) {}
+            : Component(o), clip(o.clip), clips(o.clips), playAutomatically(o.playAutomatically) {}
 
     // Starts the default clip from the beginning; false when there is none.
     bool Play();

@@ -60,8 +60,8 @@ void AnimationBindings::ResolveSlot(Slot& slot, const AnimationClip& clip) {
     bool color = slot.property == CurveProperty::Color;
     slot.usable = color ? !slot.colors.empty() : !slot.alphas.empty();
     if (!slot.usable)
-        Log::Write(where + "animates " + (color ? "colour '" + slot.colorName + "'" : std::string("alpha")) +
-                   " of '" + t->gameObject().name + "', which has no component that takes it");
+        Log::Write(where + "animates " + (color ? "colour '" + slot.colorName + "'" : std::string("alpha")) + " of '" +
+                   t->gameObject().name + "', which has no component that takes it");
 }
 
 void AnimationBindings::BeginPose() {
@@ -131,7 +131,9 @@ void AnimationBindings::Write(Slot& slot) {
         case CurveProperty::Color:
             for (auto& r : slot.colors)
                 if (Component* c = r.owner.get())
-                    Engine::Guard(c, "AnimatedColor", [&] { r.sink->SetAnimatedColor(slot.colorName, {v.x, v.y, v.z, v.w}); });
+                    Engine::Guard(c, "AnimatedColor", [&] {
+                        r.sink->SetAnimatedColor(slot.colorName, {v.x, v.y, v.z, v.w});
+                    });
             break;
         case CurveProperty::Alpha:
             for (auto& r : slot.alphas)

@@ -34,7 +34,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(const std::string& text, 
     return FromJson(doc, file, errors);
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& doc, const std::string& file, ContentErrors& errors) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& doc, const std::string& file,
+                                                       ContentErrors& errors) {
     AssetJsonReader r(file, errors);
     auto clip = std::make_shared<AnimationClip>();
     if (r.Object(doc, "", {"name", "length", "loop", "curves", "events"})) {
@@ -69,8 +70,8 @@ bool AnimationClip::ReadCurves(AssetJsonReader& r, const json& doc) {
         for (size_t k = 0; k + 1 < curves_.size(); ++k)
             if (curves_[k].path == added.path && curves_[k].property == added.property &&
                 curves_[k].colorName == added.colorName)
-                r.Error(path, "a second curve for the same object and property (first at /curves/" +
-                                  std::to_string(k) + ")");
+                r.Error(path,
+                        "a second curve for the same object and property (first at /curves/" + std::to_string(k) + ")");
     }
     return r.ok();
 }

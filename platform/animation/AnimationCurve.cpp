@@ -6,10 +6,11 @@ namespace sf {
 
 bool AnimationCurve::ParseProperty(std::string_view text, CurveProperty& property, std::string& name) {
     static constexpr std::string_view kMaterial = "material.";
-    static const std::pair<std::string_view, CurveProperty> kPlain[] = {
-        {"position", CurveProperty::Position}, {"rotation", CurveProperty::Rotation},
-        {"scale", CurveProperty::Scale},       {"active", CurveProperty::Active},
-        {"alpha", CurveProperty::Alpha}};
+    static const std::pair<std::string_view, CurveProperty> kPlain[] = {{"position", CurveProperty::Position},
+                                                                        {"rotation", CurveProperty::Rotation},
+                                                                        {"scale", CurveProperty::Scale},
+                                                                        {"active", CurveProperty::Active},
+                                                                        {"alpha", CurveProperty::Alpha}};
     for (auto& [label, p] : kPlain)
         if (text == label) {
             property = p;

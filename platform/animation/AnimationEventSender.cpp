@@ -24,8 +24,8 @@ bool AnimationEventSender::Send(GameObject& target, const AnimationClip& clip, c
     }
     if (!received && std::find(reported_.begin(), reported_.end(), event.function) == reported_.end()) {
         reported_.push_back(event.function);
-        Log::Write("Animation event '" + event.function + "' of clip '" + clip.name() + "' on object '" +
-                   target.name + "' has no receiver");
+        Log::Write("Animation event '" + event.function + "' of clip '" + clip.name() + "' on object '" + target.name +
+                   "' has no receiver");
     }
     return received;
 }

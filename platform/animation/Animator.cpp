@@ -91,8 +91,10 @@ int Animator::FindParameter(int id, ParameterKind kind) const {
         reportedIds_.push_back(id);
         auto name = HashedNames().find(id);
         std::string label;  // built by appending: g++ 12 -O2 misreads "#" + to_string() (-Wrestrict)
-        if (name != HashedNames().end()) label.append("'").append(name->second).append("'");
-        else label.append("#").append(std::to_string(id));
+        if (name != HashedNames().end())
+            label.append("'").append(name->second).append("'");
+        else
+            label.append("#").append(std::to_string(id));
         Log::Write(Describe() + " has no " + KindLabel(kind) + " parameter " + label);
     }
     return -1;

@@ -112,11 +112,11 @@ private:
     std::shared_ptr<AnimatorController> bound_;
     std::vector<int> values_;  // per parameter; bools and triggers as 0 / 1
     Playing current_;
-    Playing previous_;          // the state a cross-fade leaves; state -1 when none
-    double currentFrom_ = 0;    // current_.time before this update's advance
+    Playing previous_;        // the state a cross-fade leaves; state -1 when none
+    double currentFrom_ = 0;  // current_.time before this update's advance
     double fadeDuration_ = 0;
     double fadeElapsed_ = 0;
-    unsigned generation_ = 0;   // counts state changes, so an event can tell it made one
+    unsigned generation_ = 0;               // counts state changes, so an event can tell it made one
     mutable std::vector<int> reportedIds_;  // parameters already logged as missing
     bool bindingsReady_ = false;
     bool restartOnEnable_ = false;

@@ -1,7 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
-#include "platform/animation/Animator.h"
 #include "platform/JsonReader.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/AssetJsonReader.h"
 
 namespace sf {
@@ -111,9 +111,9 @@ void AnimatorController::ReadParameters(AssetJsonReader& r, const json& doc) {
         if (p.name.empty()) r.Error(path + "/name", "must not be empty");
         for (auto& other : parameters_)
             if (other.id == p.id)
-                r.Error(path + "/name", other.name == p.name ? "a second parameter \"" + p.name + "\""
-                                                             : "\"" + p.name + "\" hashes like \"" + other.name +
-                                                                   "\"; rename one");
+                r.Error(path + "/name", other.name == p.name
+                                            ? "a second parameter \"" + p.name + "\""
+                                            : "\"" + p.name + "\" hashes like \"" + other.name + "\"; rename one");
         parameters_.push_back(std::move(p));
     }
 }
@@ -164,8 +164,10 @@ void AnimatorController::ReadTransitions(AssetJsonReader& r, const json& doc) {
     for (size_t i = 0; i < list->size(); ++i) {
         AnimatorTransition t;
         if (!ReadTransition(r, (*list)[i], AssetJsonReader::Join("/transitions", i), t)) continue;
-        if (t.from < 0) fromAny_.push_back(std::move(t));
-        else fromState_[size_t(t.from)].push_back(std::move(t));
+        if (t.from < 0)
+            fromAny_.push_back(std::move(t));
+        else
+            fromState_[size_t(t.from)].push_back(std::move(t));
     }
 }
 
@@ -177,11 +179,14 @@ bool AnimatorController::ReadTransition(AssetJsonReader& r, const json& j, const
     std::string from, to;
     if (r.String(j, "from", path, from, true) && from != "*" && (t.from = FindState(from)) < 0)
         r.Error(path + "/from", "no state \"" + from + "\" (\"*\" is any state)");
-    if (r.String(j, "to", path, to, true) && (t.to = FindState(to)) < 0) r.Error(path + "/to", "no state \"" + to + "\"");
+    if (r.String(j, "to", path, to, true) && (t.to = FindState(to)) < 0)
+        r.Error(path + "/to", "no state \"" + to + "\"");
     r.Bool(j, "hasExitTime", path, t.hasExitTime, false);
     if (r.Number(j, "exitTime", path, t.exitTime, false)) {
-        if (!t.hasExitTime) r.Error(path + "/exitTime", "given without \"hasExitTime\": true");
-        else if (!(t.exitTime >= 0)) r.Error(path + "/exitTime", "must not be negative");
+        if (!t.hasExitTime)
+            r.Error(path + "/exitTime", "given without \"hasExitTime\": true");
+        else if (!(t.exitTime >= 0))
+            r.Error(path + "/exitTime", "must not be negative");
     }
     if (r.Number(j, "duration", path, t.duration, false) && !(t.duration >= 0))
         r.Error(path + "/duration", "must not be negative");
@@ -233,7 +238,7 @@ bool AnimatorController::ReadCondition(AssetJsonReader& r, const json& j, const 
 }
 
 std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(const std::string& path,
-                                                                           ContentErrors& errors) {
+                                                                          ContentErrors& errors) {
     json doc;
     if (!JsonReader::ReadAsset(path, doc, errors)) return nullptr;
     return AnimatorController::FromJson(doc, AssetDatabase::DisplayPath(path), errors,

@@ -68,8 +68,8 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   // normalised time of the source state
-    float duration = 0;   // seconds of cross-fade
+    float exitTime = 1;  // normalised time of the source state
+    float duration = 0;  // seconds of cross-fade
     bool canTransitionToSelf = false;
 };
 
@@ -92,18 +92,16 @@ public:
     const std::vector<AnimatorTransition>& TransitionsFrom(int s) const { return fromState_[size_t(s)]; }
     const std::vector<AnimatorTransition>& AnyStateTransitions() const { return fromAny_; }
 
-    int FindState(std::string_view name) const;      // -1 when absent
-    int FindParameter(int id) const;                  // by hashed name; -1 when absent
+    int FindState(std::string_view name) const;  // -1 when absent
+    int FindParameter(int id) const;             // by hashed name; -1 when absent
 
 private:
     void ReadParameters(AssetJsonReader& r, const nlohmann::json& doc);
     void ReadStates(AssetJsonReader& r, const nlohmann::json& doc, const ClipSource& clips);
     void ReadDefaultState(AssetJsonReader& r, const nlohmann::json& doc);
     void ReadTransitions(AssetJsonReader& r, const nlohmann::json& doc);
-    bool ReadTransition(AssetJsonReader& r, const nlohmann::json& j, const std::string& path,
-                        AnimatorTransition& t);
-    bool ReadCondition(AssetJsonReader& r, const nlohmann::json& j, const std::string& path,
-                       AnimatorCondition& c);
+    bool ReadTransition(AssetJsonReader& r, const nlohmann::json& j, const std::string& path, AnimatorTransition& t);
+    bool ReadCondition(AssetJsonReader& r, const nlohmann::json& j, const std::string& path, AnimatorCondition& c);
 
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;

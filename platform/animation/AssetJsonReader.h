@@ -21,7 +21,7 @@ public:
 
     // `file` as errors show it: "assets/animations/run.clip.json". Mistakes go to `errors`.
     AssetJsonReader(std::string file, ContentErrors& errors)
-        : file_(std::move(file)), errors_(errors), start_(errors.size()) {}
+            : file_(std::move(file)), errors_(errors), start_(errors.size()) {}
 
     // Parses `text`; on a syntax error records it and returns a null document.
     json Parse(const std::string& text);

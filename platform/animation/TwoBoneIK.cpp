@@ -27,9 +27,7 @@ Vec3 Perpendicular(Vec3 v) {
 }
 
 // A world rotation of `t` about its own position.
-void TurnWorld(Transform& t, float radians, Vec3 axis) {
-    t.SetRotation(glm::angleAxis(radians, axis) * t.rotation());
-}
+void TurnWorld(Transform& t, float radians, Vec3 axis) { t.SetRotation(glm::angleAxis(radians, axis) * t.rotation()); }
 }  // namespace
 
 void TwoBoneIK::LateUpdate() {

@@ -91,8 +91,7 @@ WavFormat ReadFormat(WavReader& r, uint32_t size) {
     if (f.bits != 8 && f.bits != 16)
         r.Fail("unsupported " + std::to_string(f.bits) + " bits per sample (only 8 or 16)");
     if (f.channels < 1 || f.channels > 8) r.Fail("unsupported channel count " + std::to_string(f.channels));
-    if (f.sampleRate < 1000 || f.sampleRate > 192000)
-        r.Fail("unsupported sample rate " + std::to_string(f.sampleRate));
+    if (f.sampleRate < 1000 || f.sampleRate > 192000) r.Fail("unsupported sample rate " + std::to_string(f.sampleRate));
     return f;
 }
 
@@ -123,7 +122,7 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples)
-    : name(std::move(name)), sampleRate(sampleRate), samples(std::move(samples)), id(NextClipId()) {
+        : name(std::move(name)), sampleRate(sampleRate), samples(std::move(samples)), id(NextClipId()) {
     int largest = 0;
     for (int16_t s : this->samples) largest = std::max(largest, std::abs(int(s)));
     peak = float(largest) / 32767.f;
@@ -184,7 +183,8 @@ AudioClip AudioClip::FromRecipe(const std::string& name, const nlohmann::json& r
     const AudioRecipe::Variation& vary = parsed.variation();
     std::vector<AudioClip> takes;
     for (int t = 1; t < vary.takes; ++t)
-        takes.push_back(FromFloat(name + " (take " + std::to_string(t + 1) + ")", parsed.SampleRate(), parsed.Render(t)));
+        takes.push_back(
+            FromFloat(name + " (take " + std::to_string(t + 1) + ")", parsed.SampleRate(), parsed.Render(t)));
     clip.SetVariation(std::move(takes), vary.pitch);
     return clip;
 }
@@ -224,7 +224,8 @@ void AudioClip::SaveWav(const std::string& path) const {
 
 std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::string& path, ContentErrors& errors) {
     try {
-        return std::make_shared<AudioClip>(AudioClip::Load(AssetDatabase::FullPath(path), AssetDatabase::DisplayPath(path)));
+        return std::make_shared<AudioClip>(
+            AudioClip::Load(AssetDatabase::FullPath(path), AssetDatabase::DisplayPath(path)));
     } catch (const ContentFault& e) {
         errors.push_back(e.error);
         return nullptr;
@@ -232,7 +233,6 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::string& path,
 }
 
 float AudioClip::Length() const { return samples.empty() ? 0.f : float(samples.size()) / float(sampleRate); }
-
 
 float AudioClip::Rms() const {
     if (samples.empty()) return 0;

@@ -61,8 +61,8 @@ private:
     std::string name;
     int sampleRate = 44100;
     std::vector<int16_t> samples;
-    uint64_t id = 0;  // 0 only for the empty default clip
-    float peak = 0;   // the mixer reads it at every play
+    uint64_t id = 0;                                           // 0 only for the empty default clip
+    float peak = 0;                                            // the mixer reads it at every play
     std::shared_ptr<const std::vector<AudioClip>> alternates;  // takes after the first
     float pitchVariation = 0;
 };

@@ -32,12 +32,12 @@ struct AudioDevice::Backend {
     std::unordered_map<uint64_t, ALuint> buffers;  // by clip id: each clip uploads once
     std::vector<ALuint> sources;                   // every source made here, for the close
     ALuint pool[kOneShotPool] = {};
-    uint64_t poolTicket[kOneShotPool] = {};        // which one-shot holds each pool source
+    uint64_t poolTicket[kOneShotPool] = {};  // which one-shot holds each pool source
     uint64_t nextTicket = 1;
     bool warnedNoSources = false;
     struct Mix {
-        float wanted = 1;  // the gain its voice asked for
-        float peak = 0;    // of the clip it plays
+        float wanted = 1;      // the gain its voice asked for
+        float peak = 0;        // of the clip it plays
         bool budgeted = true;  // an effect: counted and scaled by the budget
     };
     std::unordered_map<ALuint, Mix> mix;  // every source that has played
@@ -96,8 +96,9 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     auto backend = std::make_unique<Backend>();
     backend->device = alcLoopbackOpenDeviceSOFT(nullptr);
     // Float output is not limited unless asked: a test must hear what a card would.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY, sampleRate,
+                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_TRUE,      0};
     if (backend->device) backend->context = alcCreateContext(backend->device, attributes);
     if (!backend->context) {
         Log::Write("audio: the loopback device could not be opened; running silent");
@@ -136,8 +137,10 @@ void AudioDevice::Follow(double outsideTime) {
 
 #ifndef __EMSCRIPTEN__
 void AudioDevice::Render(std::span<float> out) {
-    if (loopback && MakeCurrent()) alcRenderSamplesSOFT(al->device, out.data(), ALCsizei(out.size()));
-    else std::fill(out.begin(), out.end(), 0.f);
+    if (loopback && MakeCurrent())
+        alcRenderSamplesSOFT(al->device, out.data(), ALCsizei(out.size()));
+    else
+        std::fill(out.begin(), out.end(), 0.f);
     clock += double(out.size()) / sampleRate;
 }
 #endif

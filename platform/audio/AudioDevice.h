@@ -119,13 +119,13 @@ private:
         float gain = 1, target = 1;
         float rate = 0;  // gain per second towards the target
     };
-    std::unique_ptr<Backend> al;             // null when silent
+    std::unique_ptr<Backend> al;  // null when silent
     Bus buses[2];
     bool limiter = false;
     bool loopback = false;
     int sampleRate = 44100;
     double clock = 0;
-    double followed = 0;                     // the outside time Follow saw last
+    double followed = 0;  // the outside time Follow saw last
     float masterVolume = 1;
     bool muted = false;
     std::unordered_set<AudioVoice*> voices;  // told when the device closes before them

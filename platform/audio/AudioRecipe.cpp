@@ -34,9 +34,12 @@ struct Where {
     Where operator/(std::string_view key) const {
         std::string escaped;
         for (char c : key) {
-            if (c == '~') escaped += "~0";
-            else if (c == '/') escaped += "~1";
-            else escaped += c;
+            if (c == '~')
+                escaped += "~0";
+            else if (c == '/')
+                escaped += "~1";
+            else
+                escaped += c;
         }
         return {file, path + "/" + escaped};
     }
@@ -52,9 +55,7 @@ std::string Format(double v) {
     return out.str();
 }
 
-std::string Describe(const json& j) {
-    return j.is_number() ? "number" : j.type_name();
-}
+std::string Describe(const json& j) { return j.is_number() ? "number" : j.type_name(); }
 
 void ExpectObject(const json& j, const Where& at) {
     if (!j.is_object()) at.Fail("expected an object, got " + Describe(j));
@@ -71,8 +72,7 @@ void CheckKeys(const json& obj, const Where& at, std::initializer_list<std::stri
 float NumberValue(const json& v, const Where& at, float lo, float hi) {
     if (!v.is_number()) at.Fail("expected a number, got " + Describe(v));
     double d = v.get<double>();
-    if (!(d >= lo && d <= hi))
-        at.Fail("must be between " + Format(lo) + " and " + Format(hi) + ", got " + v.dump());
+    if (!(d >= lo && d <= hi)) at.Fail("must be between " + Format(lo) + " and " + Format(hi) + ", got " + v.dump());
     return float(d);
 }
 
@@ -81,16 +81,15 @@ float Number(const json& obj, const char* key, const Where& at, float lo, float 
     return it == obj.end() ? fallback : NumberValue(*it, at / key, lo, hi);
 }
 
-long long Whole(const json& obj, const char* key, const Where& at, long long lo, long long hi,
-                long long fallback) {
+long long Whole(const json& obj, const char* key, const Where& at, long long lo, long long hi, long long fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     Where here = at / key;
     if (!it->is_number_integer()) here.Fail("expected a whole number, got " + it->dump());
     long long v = it->get<long long>();
     if (v < lo || v > hi)
-        here.Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi) +
-                  ", got " + std::to_string(v));
+        here.Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " +
+                  std::to_string(v));
     return v;
 }
 
@@ -123,8 +122,7 @@ std::vector<float> ParsePitch(const json& pitch, const Where& at) {
 }
 
 AudioRecipe::Note ParseNote(const json& j, const Where& at) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3)
-        at.Fail("expected [pitch, beats] or [pitch, beats, volume]");
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) at.Fail("expected [pitch, beats] or [pitch, beats, volume]");
     AudioRecipe::Note note;
     note.frequencies = ParsePitch(j[0], at / 0);
     note.beats = NumberValue(j[1], at / 1, 0.001f, 64);
@@ -134,10 +132,11 @@ AudioRecipe::Note ParseNote(const json& j, const Where& at) {
 
 AudioRecipe::Wave ParseWave(const json& j, const Where& at) {
     if (!j.is_string()) at.Fail("expected a string, got " + Describe(j));
-    static const std::pair<const char*, AudioRecipe::Wave> kWaves[] = {
-        {"tone", AudioRecipe::Wave::Tone},         {"square", AudioRecipe::Wave::Square},
-        {"saw", AudioRecipe::Wave::Saw},           {"triangle", AudioRecipe::Wave::Triangle},
-        {"noise", AudioRecipe::Wave::Noise}};
+    static const std::pair<const char*, AudioRecipe::Wave> kWaves[] = {{"tone", AudioRecipe::Wave::Tone},
+                                                                       {"square", AudioRecipe::Wave::Square},
+                                                                       {"saw", AudioRecipe::Wave::Saw},
+                                                                       {"triangle", AudioRecipe::Wave::Triangle},
+                                                                       {"noise", AudioRecipe::Wave::Noise}};
     for (auto [name, wave] : kWaves)
         if (j == name) return wave;
     at.Fail("unknown value " + j.dump() + " (expected tone, square, saw, triangle or noise)");
@@ -165,9 +164,12 @@ AudioRecipe::Sweep ParseSweep(const json& j, const Where& at, bool withNotes) {
     s.byRatio = Has(j, "ratio");
     s.value = s.byRatio ? Number(j, "ratio", at, 0.01f, 100, 1) : Number(j, "to", at, 1, 24000, 1);
     if (auto it = j.find("curve"); it != j.end()) {
-        if (*it == "exponential") s.exponential = true;
-        else if (*it == "linear") s.exponential = false;
-        else (at / "curve").Fail("unknown value " + it->dump() + " (expected exponential or linear)");
+        if (*it == "exponential")
+            s.exponential = true;
+        else if (*it == "linear")
+            s.exponential = false;
+        else
+            (at / "curve").Fail("unknown value " + it->dump() + " (expected exponential or linear)");
     }
     return s;
 }
@@ -201,9 +203,9 @@ public:
     Node Parse(const json& j, const Where& at, bool isRoot, uint32_t inheritedSeed) {
         ExpectObject(j, at);
         if (++parts > kMaxParts) at.Fail("more than " + std::to_string(kMaxParts) + " layers in one sound");
-        CheckKeys(j, at, {"synth", "frequency", "duration", "notes", "tempo", "repeat", "volume",
-                          "delay", "envelope", "sweep", "vibrato", "filter", "duty", "drive", "seed", "layers",
-                          "sampleRate", "variation"});
+        CheckKeys(j, at,
+                  {"synth", "frequency", "duration", "notes", "tempo", "repeat", "volume", "delay", "envelope", "sweep",
+                   "vibrato", "filter", "duty", "drive", "seed", "layers", "sampleRate", "variation"});
         if (!isRoot && Has(j, "sampleRate")) (at / "sampleRate").Fail("only allowed at the top level");
         if (!isRoot && Has(j, "variation")) (at / "variation").Fail("only allowed at the top level");
         Node n;
@@ -213,16 +215,18 @@ public:
         n.drive = Number(j, "drive", at, 0, 20, 0);
         if (Has(j, "filter")) n.filter = ParseFilter(j["filter"], at / "filter", sampleRate);
         if (!Has(j, "synth") && !Has(j, "layers")) at.Fail("needs \"synth\" or \"layers\"");
-        if (Has(j, "synth")) ParseVoice(j, at, n);
-        else RejectVoiceFields(j, at);
+        if (Has(j, "synth"))
+            ParseVoice(j, at, n);
+        else
+            RejectVoiceFields(j, at);
         if (Has(j, "layers")) ParseLayers(j["layers"], at / "layers", n);
         return n;
     }
 
 private:
     void RejectVoiceFields(const json& j, const Where& at) {
-        for (const char* key : {"frequency", "duration", "notes", "tempo", "repeat", "envelope",
-                                "sweep", "vibrato", "duty"})
+        for (const char* key :
+             {"frequency", "duration", "notes", "tempo", "repeat", "envelope", "sweep", "vibrato", "duty"})
             if (Has(j, key)) (at / key).Fail("needs \"synth\"");
     }
 
@@ -230,17 +234,17 @@ private:
         n.wave = ParseWave(j["synth"], at / "synth");
         const bool withNotes = Has(j, "notes");
         if (withNotes == Has(j, "duration"))
-            at.Fail(withNotes ? "\"duration\" is not allowed with \"notes\""
-                              : "needs \"duration\" or \"notes\"");
-        if (withNotes) ParseNotes(j, at, n);
-        else ParseTone(j, at, n);
+            at.Fail(withNotes ? "\"duration\" is not allowed with \"notes\"" : "needs \"duration\" or \"notes\"");
+        if (withNotes)
+            ParseNotes(j, at, n);
+        else
+            ParseTone(j, at, n);
         if (Has(j, "envelope")) n.envelope = ParseEnvelope(j["envelope"], at / "envelope");
         if (Has(j, "sweep")) n.sweep = ParseSweep(j["sweep"], at / "sweep", withNotes);
         if (Has(j, "vibrato")) n.vibrato = ParseVibrato(j["vibrato"], at / "vibrato");
         if (n.sweep.on && !n.sweep.byRatio && n.frequency == 0)
             (at / "sweep" / "to").Fail("needs \"frequency\" to sweep from");
-        if (Has(j, "duty") && n.wave != AudioRecipe::Wave::Square)
-            (at / "duty").Fail("only for \"square\"");
+        if (Has(j, "duty") && n.wave != AudioRecipe::Wave::Square) (at / "duty").Fail("only for \"square\"");
         n.duty = Number(j, "duty", at, 0.01f, 0.99f, 0.5f);
         CheckPitchRange(n, at);
     }
@@ -273,8 +277,7 @@ private:
             (at / "sweep" / "to").Fail("above half the sample rate (" + Format(nyquist) + " Hz)");
         for (size_t i = 0; i < n.notes.size(); ++i)
             for (float f : n.notes[i].frequencies)
-                if (f * std::max(ratio, 1.f) > nyquist)
-                    (at / "notes" / i).Fail("pitch above half the sample rate");
+                if (f * std::max(ratio, 1.f) > nyquist) (at / "notes" / i).Fail("pitch above half the sample rate");
         if (n.frequency * std::max(ratio, 1.f) > nyquist)
             (at / "sweep" / "ratio").Fail("sweeps above half the sample rate");
     }
@@ -330,8 +333,7 @@ AudioRecipe AudioRecipe::Parse(const std::string& file, const nlohmann::json& do
         recipe.vary.layers = Number(v, "layers", at, 0, 1, 0);
     }
     float length = recipe.Length();
-    if (length > kMaxSeconds)
-        top.Fail("too long: " + Format(length) + " s (at most " + Format(kMaxSeconds) + " s)");
+    if (length > kMaxSeconds) top.Fail("too long: " + Format(length) + " s (at most " + Format(kMaxSeconds) + " s)");
     if (float parts = PartSeconds(recipe.root); parts > kMaxPartSeconds)
         top.Fail("its layers last " + Format(parts) + " s added up (at most " + Format(kMaxPartSeconds) + " s)");
     return recipe;
@@ -439,8 +441,10 @@ float Curve(float fraction, float curve) { return std::pow(std::clamp(fraction, 
 // Attack, decay to the sustain level, then the release fades the last seconds out.
 float EnvelopeAt(const AudioRecipe::Envelope& e, float t, float duration) {
     float level = e.sustain;
-    if (t < e.attack) level = t / e.attack;
-    else if (t < e.attack + e.decay) level = e.sustain + (1 - e.sustain) * Curve(1 - (t - e.attack) / e.decay, e.curve);
+    if (t < e.attack)
+        level = t / e.attack;
+    else if (t < e.attack + e.decay)
+        level = e.sustain + (1 - e.sustain) * Curve(1 - (t - e.attack) / e.decay, e.curve);
     float releaseStart = duration - e.release;
     if (e.release > 0 && t > releaseStart) level *= Curve((duration - t) / e.release, e.curve);
     return level;

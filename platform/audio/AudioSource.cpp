@@ -40,7 +40,8 @@ void AudioSource::LateUpdate() { ApplyFields(); }
 // fallback device; its clock then follows the engine's unscaled time, so sounds
 // still end when they should.
 void AudioSource::KeepTime() {
-    if (!AudioDevice::HasCurrent() && Engine::Exists()) AudioDevice::Current().Follow(Engine::Get().time().unscaledTime);
+    if (!AudioDevice::HasCurrent() && Engine::Exists())
+        AudioDevice::Current().Follow(Engine::Get().time().unscaledTime);
 }
 
 void AudioSource::ApplyFields() const {

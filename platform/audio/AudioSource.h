@@ -24,7 +24,7 @@ public:
     float volume = 1;
     bool loop = false;
     bool playOnAwake = true;
-    bool mute = false;  // silent while set, the clip playing on (the music switch)
+    bool mute = false;                 // silent while set, the clip playing on (the music switch)
     AudioBus bus = AudioBus::Effects;  // the music's source says "Music", so it can duck
 
     template <class V>

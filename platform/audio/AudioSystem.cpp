@@ -2,8 +2,7 @@
 
 namespace sf {
 
-AudioSystem::AudioSystem(bool headless)
-    : AudioSystem(headless ? AudioDevice::OpenSilent() : AudioDevice::Open()) {}
+AudioSystem::AudioSystem(bool headless) : AudioSystem(headless ? AudioDevice::OpenSilent() : AudioDevice::Open()) {}
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : output(std::move(device)) {
     AudioDevice::SetCurrent(output.get());

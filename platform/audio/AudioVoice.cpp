@@ -25,8 +25,7 @@ AudioVoice::AudioVoice(AudioDevice* device_) : device(device_) {
     }
 }
 
-AudioVoice::AudioVoice(const AudioVoice& other)
-    : AudioVoice(other.device) {
+AudioVoice::AudioVoice(const AudioVoice& other) : AudioVoice(other.device) {
     clip = other.clip;
     pitch = other.pitch;
     volume = other.volume;
@@ -179,8 +178,10 @@ void AudioVoice::Sync() const {
     if (playing && clip) {
         position += step;
         const double length = clip->Length();
-        if (loop) position = std::fmod(position, length);
-        else playing = position < length;
+        if (loop)
+            position = std::fmod(position, length);
+        else
+            playing = position < length;
     }
     for (Shot& s : shots) s.remaining -= step;
     std::erase_if(shots, [this](const Shot& s) { return !ShotPlaying(s); });

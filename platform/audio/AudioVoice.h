@@ -62,8 +62,8 @@ private:
     struct Shot {
         AudioDevice::OneShot handle = 0;  // 0 on a silent device
         float volumeScale = 1;
-        float pitchFactor = 1;            // its stray from the voice's pitch
-        double remaining = 0;             // clip seconds left, kept for a silent device
+        float pitchFactor = 1;  // its stray from the voice's pitch
+        double remaining = 0;   // clip seconds left, kept for a silent device
     };
     struct Pick {
         const AudioClip* take;
@@ -85,7 +85,7 @@ private:
     bool loop = false;
     AudioBus bus = AudioBus::Effects;
     float mainPitchFactor = 1;  // the stray of what Play started
-    unsigned source = 0;  // made at the first Play on a device with sound
+    unsigned source = 0;        // made at the first Play on a device with sound
 
     // Play state as game logic sees it, brought up to the device's clock on every call.
     mutable bool playing = false;

@@ -29,12 +29,18 @@ TextureId GraphicsSystem::TextureFor(const std::string& sprite) {
     if (!renderer_ || sprite.empty()) return 0;
     if (auto it = textures_.find(sprite); it != textures_.end()) return it->second;
     TextureId id = 0;
-    if (sprite == "circle") id = renderer_->textures().Add(ShapeTexture::Circle(64));
-    else if (sprite == "ring") id = renderer_->textures().Add(ShapeTexture::Ring(64, 6));
-    else if (sprite == "heart") id = renderer_->textures().Add(ShapeTexture::Heart(64));
-    else if (sprite == "roundedBox") id = renderer_->textures().Add(ShapeTexture::RoundedBox(64, 64, 14));
-    else if (sprite == "softCircle") id = renderer_->textures().Add(ShapeTexture::SoftCircle(64));
-    else if (sprite == "warning") id = renderer_->textures().Add(ShapeTexture::Warning(64));
+    if (sprite == "circle")
+        id = renderer_->textures().Add(ShapeTexture::Circle(64));
+    else if (sprite == "ring")
+        id = renderer_->textures().Add(ShapeTexture::Ring(64, 6));
+    else if (sprite == "heart")
+        id = renderer_->textures().Add(ShapeTexture::Heart(64));
+    else if (sprite == "roundedBox")
+        id = renderer_->textures().Add(ShapeTexture::RoundedBox(64, 64, 14));
+    else if (sprite == "softCircle")
+        id = renderer_->textures().Add(ShapeTexture::SoftCircle(64));
+    else if (sprite == "warning")
+        id = renderer_->textures().Add(ShapeTexture::Warning(64));
     else if (AssetDatabase::IsSafePath(sprite)) {
         try {
             id = renderer_->textures().Load(AssetDatabase::FullPath(sprite));
@@ -85,7 +91,8 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     }
     f.depthOfField.enabled = false;
     for (PostProcessVolume* v : volumes_) {
-        f.depthOfField = {v->depthOfField.active, v->FocusDistance(f.camera.position, f.camera.rotation * math::Forward),
+        f.depthOfField = {v->depthOfField.active,
+                          v->FocusDistance(f.camera.position, f.camera.rotation * math::Forward),
                           v->depthOfField.aperture};
         break;
     }
@@ -103,8 +110,11 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     }
     for (SpriteRenderer* s : sprites_) {
         Vec3 scale = s->transform().lossyScale();
-        f.sprites.push_back({s->transform().position(), {s->size.x * scale.x, s->size.y * scale.y}, s->color,
-                             TextureFor(s->sprite), 0.f});
+        f.sprites.push_back({s->transform().position(),
+                             {s->size.x * scale.x, s->size.y * scale.y},
+                             s->color,
+                             TextureFor(s->sprite),
+                             0.f});
     }
     for (ParticleSystem* p : particles_) p->AppendDraws(f.particles, TextureFor(p->sprite));
 }

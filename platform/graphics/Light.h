@@ -14,8 +14,8 @@ public:
     LightType type = LightType::Point;
     Color color = Color::White();
     float intensity = 1.f;
-    float range = 10.f;    // point lights
-    bool shadows = true;   // the directional light
+    float range = 10.f;   // point lights
+    bool shadows = true;  // the directional light
 
     template <class V>
     void Visit(V& v) {

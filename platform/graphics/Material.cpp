@@ -35,13 +35,16 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::string& path, C
     return m;
 }
 
-std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, const std::string& file, ContentErrors& errors) {
+std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, const std::string& file,
+                                             ContentErrors& errors) {
     if (!doc.is_object()) {
         errors.push_back({file, "", "a material is an object", {}});
         return nullptr;
     }
     const size_t before = errors.size();
-    auto fail = [&](const std::string& at, std::string message) { errors.push_back({file, at, std::move(message), {}}); };
+    auto fail = [&](const std::string& at, std::string message) {
+        errors.push_back({file, at, std::move(message), {}});
+    };
     auto m = std::make_shared<Material>();
     m->name = file;
     for (auto& [key, value] : doc.items()) {
@@ -50,20 +53,29 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, const st
         if (key == "color" || key == "emission") {
             if (JsonReader::ColorValue(value, c))
                 m->SetColor(key == "color" ? Material::kMainColor : Material::kEmissionColor, c);
-            else fail(at, "expected a colour [r, g, b(, a)]");
+            else
+                fail(at, "expected a colour [r, g, b(, a)]");
         } else if (key == "blend") {
             std::string b = value.is_string() ? value.get<std::string>() : "";
-            if (b == "opaque") m->blend = BlendMode::Opaque;
-            else if (b == "alpha") m->blend = BlendMode::Alpha;
-            else if (b == "additive") m->blend = BlendMode::Additive;
-            else fail(at, "expected \"opaque\", \"alpha\" or \"additive\"");
+            if (b == "opaque")
+                m->blend = BlendMode::Opaque;
+            else if (b == "alpha")
+                m->blend = BlendMode::Alpha;
+            else if (b == "additive")
+                m->blend = BlendMode::Additive;
+            else
+                fail(at, "expected \"opaque\", \"alpha\" or \"additive\"");
         } else if (key == "rim") {
-            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 4) m->rim = value.get<float>();
-            else fail(at, "expected a number from 0 to 4");
+            if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 4)
+                m->rim = value.get<float>();
+            else
+                fail(at, "expected a number from 0 to 4");
         } else if (key == "colors" && value.is_object()) {
             for (auto& [prop, cv] : value.items()) {
-                if (JsonReader::ColorValue(cv, c)) m->SetColor(prop, c);
-                else fail(JsonReader::Child(at, prop), "expected a colour [r, g, b(, a)]");
+                if (JsonReader::ColorValue(cv, c))
+                    m->SetColor(prop, c);
+                else
+                    fail(JsonReader::Child(at, prop), "expected a colour [r, g, b(, a)]");
             }
         } else {
             fail(at, "unknown field");

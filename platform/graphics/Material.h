@@ -35,12 +35,12 @@ public:
 
     // A material file's document: {"color": ..., "emission": ..., "blend": ..., "colors": {name: colour}}.
     // Null, with every mistake added to `errors`, when it is not one.
-    static std::shared_ptr<Material> FromJson(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
+    static std::shared_ptr<Material> FromJson(const nlohmann::json& doc, const std::string& file,
+                                              ContentErrors& errors);
 
 private:
     // A handful of entries at most: a flat list beats a map.
-    std::vector<std::pair<std::string, Color>> colors_{{kMainColor, Color::White()},
-                                                       {kEmissionColor, Color::Black()}};
+    std::vector<std::pair<std::string, Color>> colors_{{kMainColor, Color::White()}, {kEmissionColor, Color::Black()}};
 };
 
 template <>

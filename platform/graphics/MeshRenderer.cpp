@@ -15,7 +15,7 @@ std::shared_ptr<Material>& DefaultMaterial() {
 }  // namespace
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o), mesh(o.mesh), sharedMaterialAsset(o.sharedMaterialAsset), castShadows(o.castShadows) {}
+        : Component(o), mesh(o.mesh), sharedMaterialAsset(o.sharedMaterialAsset), castShadows(o.castShadows) {}
 
 Material& MeshRenderer::material() {
     if (!instance_) instance_ = std::make_shared<Material>(sharedMaterial());

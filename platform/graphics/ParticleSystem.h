@@ -36,14 +36,14 @@ public:
     Vec2 startSpeed{1.f, 3.f};
     Vec2 startSize{0.1f, 0.2f};
     Color startColor = Color::White();
-    Color endColor{1, 1, 1, 0};     // colour over life: start -> end
-    float endSizeFactor = 1.f;      // size over life: start -> start * factor
-    float gravity = 0.f;            // units / s^2 downwards
-    float emissionRate = 0.f;       // per second while playing
+    Color endColor{1, 1, 1, 0};  // colour over life: start -> end
+    float endSizeFactor = 1.f;   // size over life: start -> start * factor
+    float gravity = 0.f;         // units / s^2 downwards
+    float emissionRate = 0.f;    // per second while playing
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Sphere;
     float shapeRadius = 0.1f;
-    float coneAngle = 25.f;         // degrees, around the object's +z
+    float coneAngle = 25.f;  // degrees, around the object's +z
     int maxParticles = 64;
     ParticleBlend blend = ParticleBlend::Additive;
     std::string sprite = "softCircle";

@@ -31,8 +31,8 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             // The conventional numbering: 0 left, 1 right, 2 middle.
-            int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+            int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) break;
@@ -53,8 +53,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseEverything();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -103,7 +102,9 @@ void Input::BeginFrame() {
     // A scripted event is due in this frame: it arrived while the last one showed.
     for (auto& ev : scripted_)
         queue_.push_back({ev.press ? RawEvent::Kind::Press : RawEvent::Kind::Release,
-                          {PointerKey::Source::Script, 0, ev.slot}, ev.position, frame - 1});
+                          {PointerKey::Source::Script, 0, ev.slot},
+                          ev.position,
+                          frame - 1});
     ApplyQueue();
     RefreshTouches();
     UpdatePrimary();
@@ -197,14 +198,18 @@ void Input::RefreshTouches() {
 }
 
 void Input::UpdatePrimary() {
-    auto down = std::find_if(active_.begin(), active_.end(), [](const ActiveTouch& t) { return IsDown(t.touch.phase); });
+    auto down =
+        std::find_if(active_.begin(), active_.end(), [](const ActiveTouch& t) { return IsDown(t.touch.phase); });
     bool held = mouse_[0].held || down != active_.end();
     primary_.down = held && !primary_.held;
     primary_.up = !held && primary_.held;
     primary_.held = held;
-    if (down != active_.end()) pointerPosition_ = down->touch.position;
-    else if (!active_.empty()) pointerPosition_ = active_.front().touch.position;  // lifted this frame
-    else if (mouseMoved_) pointerPosition_ = mousePosition_;
+    if (down != active_.end())
+        pointerPosition_ = down->touch.position;
+    else if (!active_.empty())
+        pointerPosition_ = active_.front().touch.position;  // lifted this frame
+    else if (mouseMoved_)
+        pointerPosition_ = mousePosition_;
 }
 
 // --- Reading.

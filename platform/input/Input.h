@@ -122,12 +122,12 @@ private:
     // Thousands of fingers at once (a tap script) must cost the same per finger as one:
     // every per-event lookup below is a hash or a heap, never a walk of the list.
     std::vector<RawEvent> queue_;
-    std::unordered_set<PointerKey, KeyHash> changed_;  // pressed or released in this frame
-    std::vector<ActiveTouch> active_;  // in the order the fingers went down
+    std::unordered_set<PointerKey, KeyHash> changed_;       // pressed or released in this frame
+    std::vector<ActiveTouch> active_;                       // in the order the fingers went down
     std::unordered_map<PointerKey, size_t, KeyHash> down_;  // index in active_ of each finger held down
     std::priority_queue<int, std::vector<int>, std::greater<int>> freeFingerIds_;  // below nextFingerId_
-    int nextFingerId_ = 0;             // no touch has this id or a higher one
-    std::vector<Touch> touches_;       // what GetTouch reads, same order
+    int nextFingerId_ = 0;        // no touch has this id or a higher one
+    std::vector<Touch> touches_;  // what GetTouch reads, same order
     std::vector<ScriptedInput::Event> scripted_;
     ScriptedInput script_;
     ButtonState mouse_[3];

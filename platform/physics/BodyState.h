@@ -17,13 +17,13 @@ struct PhysicsLink;
 
 struct BodyState {
     PhysicsWorld* world = nullptr;
-    int index = -1;                           // place in the world's body list
-    PhysicsLink* link = nullptr;                     // the world's record of its transform
+    int index = -1;                             // place in the world's body list
+    PhysicsLink* link = nullptr;                // the world's record of its transform
     std::unique_ptr<btCompoundShape> compound;  // null when the shape is its one collider's own
-    std::unique_ptr<btRigidBody> body;        // null until first built
+    std::unique_ptr<btRigidBody> body;          // null until first built
     bool inWorld = false;
-    bool dirty = true;                        // shape or mass needs rebuilding
-    std::vector<Collider*> colliders;         // attached: solid children and triggers
+    bool dirty = true;                 // shape or mass needs rebuilding
+    std::vector<Collider*> colliders;  // attached: solid children and triggers
 
     // Settings as last given to Bullet.
     bool kinematic = false;
@@ -44,11 +44,11 @@ struct BodyState {
     Vec3 previousPosition{0, 0, 0}, currentPosition{0, 0, 0};
     Quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
 
-    Vec3 pendingForce{0, 0, 0};   // for the next step
+    Vec3 pendingForce{0, 0, 0};  // for the next step
     Vec3 pendingTorque{0, 0, 0};
     // Velocities just before the last step (contacts report what brought bodies together).
     Vec3 stepLinearVelocity{0, 0, 0}, stepAngularVelocity{0, 0, 0};
-    int depth = 0;                // hierarchy depth, for writing parents before children
+    int depth = 0;  // hierarchy depth, for writing parents before children
 };
 
 }  // namespace sf

@@ -11,9 +11,7 @@ struct Bounds {
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.f; }
-    bool Contains(Vec3 p) const {
-        return glm::all(glm::lessThanEqual(glm::abs(p - center), extents));
-    }
+    bool Contains(Vec3 p) const { return glm::all(glm::lessThanEqual(glm::abs(p - center), extents)); }
 };
 
 }  // namespace sf

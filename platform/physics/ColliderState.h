@@ -26,22 +26,22 @@ enum class ProxyKind : int {
 
 struct ColliderState {
     PhysicsWorld* world = nullptr;
-    uint32_t id = 0;            // stable for pairs, never reused
-    int index = -1;             // place in the world's collider list
-    bool attached = false;      // present in Bullet (false while waiting to be placed)
+    uint32_t id = 0;        // stable for pairs, never reused
+    int index = -1;         // place in the world's collider list
+    bool attached = false;  // present in Bullet (false while waiting to be placed)
     ProxyKind kind = ProxyKind::StaticSolid;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // null for a body's solid child
-    Rigidbody* body = nullptr;  // the body it belongs to, if any
-    int child = -1;             // child index in the body's compound shape
+    Rigidbody* body = nullptr;                  // the body it belongs to, if any
+    int child = -1;                             // child index in the body's compound shape
 
     // What the Bullet side was built from; a difference means rebuilding.
     Vec3 builtScale{1, 1, 1};
     Vec4 builtKey{0, 0, 0, 0};
     bool builtTrigger = false;
-    Mat4 synced{0.f};           // the transform's world matrix the Bullet pose came from
-    Vec3 syncedCenter{0, 0, 0}; // the centre the Bullet pose came from
-    PhysicsLink* link = nullptr;       // the world's record of its transform
+    Mat4 synced{0.f};             // the transform's world matrix the Bullet pose came from
+    Vec3 syncedCenter{0, 0, 0};   // the centre the Bullet pose came from
+    PhysicsLink* link = nullptr;  // the world's record of its transform
 };
 
 }  // namespace sf

@@ -21,9 +21,9 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // its attached body, if any
-    GameObject* gameObject = nullptr; // the other collider's object
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // its attached body, if any
+    GameObject* gameObject = nullptr;  // the other collider's object
     // The other body's transform when it has one, else the other collider's.
     Transform* transform = nullptr;
     // Velocity of the other side relative to this one at the first contact, just

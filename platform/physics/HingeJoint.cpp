@@ -11,8 +11,7 @@ namespace {
 const btQuaternion kZOntoX(btVector3(0, 1, 0), SIMD_HALF_PI);
 }  // namespace
 
-std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, btRigidBody& b,
-                                                              const btTransform& frameA,
+std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
                                                               const btTransform& frameB) const {
     const btTransform turn(kZOntoX);
     auto joint = std::make_unique<btHingeConstraint>(a, b, frameA * turn, frameB * turn);

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "platform/Component.h"
-#include "platform/physics/RuntimeSlot.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/RuntimeSlot.h"
 
 class btRigidBody;
 class btTransform;
@@ -32,9 +32,9 @@ struct JointState;
 class Joint : public Component {
 public:
     Ref<Rigidbody> connectedBody;
-    Vec3 anchor{0, 0, 0};         // in this object's frame (its scale applies)
-    Vec3 axis{1, 0, 0};           // the main axis, in this object's frame
-    Vec3 secondaryAxis{0, 1, 0};  // made square to `axis`
+    Vec3 anchor{0, 0, 0};              // in this object's frame (its scale applies)
+    Vec3 axis{1, 0, 0};                // the main axis, in this object's frame
+    Vec3 secondaryAxis{0, 1, 0};       // made square to `axis`
     float projectionDistance = 0.02f;  // 0 or less: never put back
 
     template <class V>

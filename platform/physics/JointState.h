@@ -18,7 +18,7 @@ struct JointState {
     std::unique_ptr<btTypedConstraint> constraint;  // in the Bullet world when set
     btRigidBody* linkedA = nullptr;                 // the bodies it was made with
     btRigidBody* linkedB = nullptr;
-    btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};     // the anchor in each Bullet body's frame
+    btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};  // the anchor in each Bullet body's frame
     // The joint frame (x: the joint's axis, y: its secondary axis) in each object's
     // unscaled frame. Bullet wants it about each body's centre of mass, which moves
     // whenever a body is rebuilt, so the object frame is what is kept.

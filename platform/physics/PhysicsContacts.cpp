@@ -149,8 +149,8 @@ void PhysicsWorld::Impl::MakeCollision(Collision& c, Collider& self, Collider& o
     Vec3 at = c.contacts.front().point;
     const Rigidbody* mine = St(self).body;
     const Rigidbody* theirs = St(other).body;
-    c.relativeVelocity = VelocityAt(theirs ? theirs->state_.get() : nullptr, at) -
-                         VelocityAt(mine ? mine->state_.get() : nullptr, at);
+    c.relativeVelocity =
+        VelocityAt(theirs ? theirs->state_.get() : nullptr, at) - VelocityAt(mine ? mine->state_.get() : nullptr, at);
 }
 
 void PhysicsWorld::Impl::Deliver() {

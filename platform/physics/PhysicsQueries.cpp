@@ -21,9 +21,7 @@ template <class F>
 void ForEachSolid(const btBroadphaseProxy* proxy, F&& f) {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     switch (ProxyKind(o->getUserIndex())) {
-        case ProxyKind::StaticSolid:
-            f(*static_cast<Collider*>(o->getUserPointer()), o->getWorldTransform());
-            break;
+        case ProxyKind::StaticSolid: f(*static_cast<Collider*>(o->getUserPointer()), o->getWorldTransform()); break;
         case ProxyKind::Body: {
             const btCollisionShape* shape = o->getCollisionShape();
             if (!shape->isCompound()) {
@@ -46,7 +44,7 @@ void ForEachSolid(const btBroadphaseProxy* proxy, F&& f) {
 // The closest hit (or every hit) of one ray.
 struct PhysicsWorld::Impl::RayQuery : btBroadphaseRayCallback {
     RayQuery(Vec3 o, Vec3 d, float reach, int layerMask, std::vector<RaycastHit>* everyHit)
-        : origin(o), dir(d), best(reach), mask(layerMask), all(everyHit) {
+            : origin(o), dir(d), best(reach), mask(layerMask), all(everyHit) {
         // Set up as Bullet's own ray test does it.
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
@@ -99,7 +97,7 @@ struct PhysicsWorld::Impl::RayQuery : btBroadphaseRayCallback {
 // The solid colliders a ball touches.
 struct PhysicsWorld::Impl::SphereQuery : btBroadphaseAabbCallback {
     SphereQuery(Vec3 c, float r, int layerMask, std::vector<Collider*>& out)
-        : centre(c), radius2(r * r), mask(layerMask), results(out) {}
+            : centre(c), radius2(r * r), mask(layerMask), results(out) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         ForEachSolid(proxy, [this](Collider& c, const btTransform& frame) {
@@ -139,8 +137,8 @@ float PhysicsWorld::Impl::Reach(Vec3 origin, float maxDistance) const {
     return glm::length(far) + 1;
 }
 
-bool PhysicsWorld::Impl::CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
-                                 RaycastHit* hit, std::vector<RaycastHit>* all) {
+bool PhysicsWorld::Impl::CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit,
+                                 std::vector<RaycastHit>* all) {
     float len = glm::length(direction);
     if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
     Vec3 dir = direction / len;

@@ -189,8 +189,8 @@ struct PhysicsWorld::Impl {
     // --- The scene's side.
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> pending;      // switched on, waiting to be placed
-    std::vector<Rigidbody*> dirtyBodies; // shape or mass to rebuild
+    std::vector<Collider*> pending;       // switched on, waiting to be placed
+    std::vector<Rigidbody*> dirtyBodies;  // shape or mass to rebuild
     // Shapes of colliders that left a body whose compound still points at them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
     // Links, pooled so that objects coming and going do not allocate.
@@ -198,7 +198,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsLink*> freeLinks;
     std::vector<PhysicsLink*> moved;       // since the last sync
     std::vector<PhysicsLink*> reparented;  // since the last step
-    std::vector<Rigidbody*> writeOrder;  // dynamic bodies, parents first
+    std::vector<Rigidbody*> writeOrder;    // dynamic bodies, parents first
     bool orderDirty = true;
     std::uint32_t nextId = 1;
 

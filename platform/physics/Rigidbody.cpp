@@ -128,8 +128,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
     AddTorqueNow(*b, glm::cross(arm, force), mode);
 }
 
-void Rigidbody::AddExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float strength, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
     btRigidBody* b = Ready();
     if (!b || !Dynamic()) return;
     // The body's point nearest the blast: on its solid colliders, else on any of its

@@ -29,7 +29,7 @@ class Rigidbody : public Component {
     SF_COMPONENT(Rigidbody)
 public:
     float mass = 1;
-    float drag = 0;            // linear: velocity loses drag x dt of itself per second
+    float drag = 0;  // linear: velocity loses drag x dt of itself per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

@@ -56,7 +56,9 @@ void BillboardPass::Collect(const RenderFrame& frame, const Mat4& view) {
     items_.clear();
     auto add = [&](BlendMode blend, TextureId texture, Vec3 position, Vec2 size, Color color, float rotation) {
         float depth = (view * Vec4(position, 1.f)).z;
-        items_.push_back({blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha, texture, depth,
+        items_.push_back({blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha,
+                          texture,
+                          depth,
                           {Vec4(position, glm::radians(rotation)), size, color.ToVec4()}});
     };
     for (const SpriteDraw& s : frame.sprites) add(BlendMode::Alpha, s.texture, s.position, s.size, s.color, s.rotation);

@@ -24,8 +24,7 @@ Mat4 ViewMatrix(const CameraState& camera) {
 }
 
 Mat4 ProjectionMatrix(const CameraState& camera) {
-    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), camera.aspect(), camera.nearClip,
-                                 camera.farClip);
+    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), camera.aspect(), camera.nearClip, camera.farClip);
 }
 
 Vec3 WorldToScreen(const CameraState& camera, Vec3 worldPoint) {

@@ -13,7 +13,7 @@ struct CameraState {
     float fieldOfView = 60.f;          // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.f;
-    Vec2 viewportSize{540, 960};       // pixels
+    Vec2 viewportSize{540, 960};  // pixels
 
     Vec3 forward() const { return rotation * math::Forward; }
     float aspect() const { return viewportSize.y > 0 ? viewportSize.x / viewportSize.y : 1.f; }

@@ -16,8 +16,7 @@ void CheckError(const char*) {}
 void CheckError(const char* where) {
     GLenum error = glGetError();
     if (error == GL_NO_ERROR) return;
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     // A broken pass repeats every frame; one line per place is enough to find it.
     static std::set<std::string> reported;
     if (!reported.insert(where).second) return;

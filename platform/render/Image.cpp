@@ -42,7 +42,9 @@ void Image::WritePng(const std::string& path) const {
     // Encoded in memory and written by WriteOutputFile: stb's own file writing does
     // not check its close, so a full disk would pass for a picture written.
     std::string png;
-    auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size)); };
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+    };
     if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
         throw std::runtime_error(path + ": cannot encode the picture as PNG");
     if (std::string error; !WriteOutputFile(path, png, error)) throw std::runtime_error(error);

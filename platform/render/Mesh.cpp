@@ -19,7 +19,8 @@ BoundingSphere BoundsOf(const MeshData& data) {
         high = glm::max(high, v.position);
     }
     BoundingSphere sphere{(low + high) * 0.5f, 0.f};
-    for (const MeshVertex& v : data.vertices) sphere.radius = std::max(sphere.radius, glm::length(v.position - sphere.centre));
+    for (const MeshVertex& v : data.vertices)
+        sphere.radius = std::max(sphere.radius, glm::length(v.position - sphere.centre));
     return sphere;
 }
 

@@ -12,9 +12,9 @@ MeshData MeshBuilder::Box() {
     struct Face {
         Vec3 normal, right, up;
     };
-    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                          {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                          {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (const Face& f : faces) AddFace(mesh, f.normal * 0.5f, f.normal, f.right, f.up, half);
     return mesh;
 }
@@ -47,8 +47,7 @@ MeshData MeshBuilder::Capsule(int segments, int ringsPerCap) {
 
 MeshData MeshBuilder::Cylinder(int segments) {
     // The rim points appear twice so the caps and the side get their own normals.
-    return Lathe({{0, 1, 0, 1}, {0.5f, 1, 0, 1}, {0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}, {0.5f, -1, 0, -1},
-                  {0, -1, 0, -1}},
+    return Lathe({{0, 1, 0, 1}, {0.5f, 1, 0, 1}, {0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}, {0.5f, -1, 0, -1}, {0, -1, 0, -1}},
                  segments);
 }
 
@@ -60,7 +59,8 @@ MeshData MeshBuilder::RoundedBox(float bevel, int stepsPerEdge) {
     bevel = std::clamp(bevel, 1e-3f, 0.5f);
     const float inner = 0.5f - bevel;
     std::vector<float> lines;  // grid coordinates across a face, before rounding
-    for (int k = stepsPerEdge; k >= 1; --k) lines.push_back(-inner - bevel * std::tan(float(M_PI) * 0.25f * float(k) / float(stepsPerEdge)));
+    for (int k = stepsPerEdge; k >= 1; --k)
+        lines.push_back(-inner - bevel * std::tan(float(M_PI) * 0.25f * float(k) / float(stepsPerEdge)));
     lines.push_back(-inner);
     for (size_t i = lines.size(); i-- > 0;) lines.push_back(-lines[i]);
     if (inner <= 0.f) lines.erase(lines.begin() + long(stepsPerEdge));  // the two middle lines meet
@@ -68,9 +68,9 @@ MeshData MeshBuilder::RoundedBox(float bevel, int stepsPerEdge) {
     struct Face {
         Vec3 normal, right, up;
     };
-    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                          {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    const Face faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                          {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     MeshData mesh;
     const auto n = uint32_t(lines.size());
     for (const Face& f : faces) {

@@ -24,8 +24,8 @@ Vec3 MeshPass::FillDirection(Vec3 sunDirection) {
 }
 
 MeshPass::MeshPass()
-    : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
-      prepass_("depth pre-pass", shaders::kPrepassVertex, shaders::kDepthFragment) {}
+        : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
+          prepass_("depth pre-pass", shaders::kPrepassVertex, shaders::kDepthFragment) {}
 
 void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
     view_ = cull.view;

@@ -43,8 +43,8 @@ struct CullVolumes {
     Vec3 lightDirection{0, -1, 0};  // the way the light travels
     Vec3 cameraPosition{0, 0, 0};
     float nearClip = 0.3f;
-    float pixelsPerUnit = 0.f;       // screen pixels one world unit covers one unit away
-    float shadowTexelWorld = 0.f;    // a shadow-map texel's world size
+    float pixelsPerUnit = 0.f;     // screen pixels one world unit covers one unit away
+    float shadowTexelWorld = 0.f;  // a shadow-map texel's world size
 };
 
 class MeshPass {
@@ -78,7 +78,7 @@ private:
     struct Batch {
         MeshId mesh = 0;
         BlendMode blend = BlendMode::Opaque;
-        int first = 0;        // index of its first instance in the upload
+        int first = 0;             // index of its first instance in the upload
         int count[3] = {0, 0, 0};  // instances of each Use
         int casters() const { return count[kShadowOnly] + count[kShadowAndLit]; }
         int lit() const { return count[kShadowAndLit] + count[kLitOnly]; }
@@ -107,9 +107,9 @@ private:
     Vec4 pointPositionRange_[kMaxPointLights];
     Vec3 pointColor_[kMaxPointLights];
     StreamBuffer instanceBuffer_;
-    Frustum view_;                          // the camera's, for the point lights
-    std::vector<Entry> entries_;            // the draws kept, sorted into batches
-    std::vector<MeshInstance> instances_;   // in batch order
+    Frustum view_;                         // the camera's, for the point lights
+    std::vector<Entry> entries_;           // the draws kept, sorted into batches
+    std::vector<MeshInstance> instances_;  // in batch order
     std::vector<Batch> batches_;
 };
 

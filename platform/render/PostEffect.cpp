@@ -7,11 +7,11 @@
 namespace sf {
 
 PostEffect::PostEffect()
-    : downsample_("depth of field: downsample", shaders::kFullscreenVertex, shaders::kDofDownsampleFragment,
-                  shaders::kDofFocusFunctions),
-      blur_("depth of field: blur", shaders::kFullscreenVertex, shaders::kDofBlurFragment),
-      composite_("depth of field: composite", shaders::kFullscreenVertex, shaders::kDofCompositeFragment,
-                 shaders::kDofFocusFunctions) {
+        : downsample_("depth of field: downsample", shaders::kFullscreenVertex, shaders::kDofDownsampleFragment,
+                      shaders::kDofFocusFunctions),
+          blur_("depth of field: blur", shaders::kFullscreenVertex, shaders::kDofBlurFragment),
+          composite_("depth of field: composite", shaders::kFullscreenVertex, shaders::kDofCompositeFragment,
+                     shaders::kDofFocusFunctions) {
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 

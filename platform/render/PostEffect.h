@@ -29,9 +29,9 @@ private:
     void SetFocus(const Shader& shader, const DepthOfField& settings, const CameraState& camera) const;
     void DrawFullscreen(FrameStats& stats) const;
 
-    Shader downsample_;  // half-size colour, with how blurred each pixel is in alpha
-    Shader blur_;        // the disc gather, at half size
-    Shader composite_;   // sharp or blurred, per pixel, onto the screen
+    Shader downsample_;            // half-size colour, with how blurred each pixel is in alpha
+    Shader blur_;                  // the disc gather, at half size
+    Shader composite_;             // sharp or blurred, per pixel, onto the screen
     GLuint emptyVertexArray_ = 0;  // the fullscreen triangle needs no vertex data
     RenderTarget scene_;
     RenderTarget half_;

@@ -16,12 +16,12 @@ using TextureId = uint32_t;  // 0 means "no texture": plain colour
 
 // The meshes every renderer has, with their ids. Sizes are in world units at scale 1.
 enum BuiltinMesh : MeshId {
-    kBoxMesh = 0,   // 1 x 1 x 1, centred
-    kSphereMesh,    // diameter 1, centred
-    kCapsuleMesh,   // height 2 along y, diameter 1, centred
-    kCylinderMesh,  // height 2 along y, diameter 1, centred
-    kPlaneMesh,     // 10 x 10 in x and z, facing +y
-    kQuadMesh,      // 1 x 1 in x and y, facing -z
+    kBoxMesh = 0,          // 1 x 1 x 1, centred
+    kSphereMesh,           // diameter 1, centred
+    kCapsuleMesh,          // height 2 along y, diameter 1, centred
+    kCylinderMesh,         // height 2 along y, diameter 1, centred
+    kPlaneMesh,            // 10 x 10 in x and z, facing +y
+    kQuadMesh,             // 1 x 1 in x and y, facing -z
     kRoundedBoxMesh,       // the box with rounded edges: limbs, hands, crates
     kRoundedCylinderMesh,  // the cylinder with rounded rims: barrels, muzzles
     kBuiltinMeshCount
@@ -73,9 +73,9 @@ struct Sky {
 // dark, flat light levels instead of a smooth fall-off, and the colour of the rim
 // light that materials switch on.
 struct ToonLighting {
-    int bands = 0;                         // lit levels of the sun's light; 0 or 1: smooth
-    Color fill = Color::Black();           // colour x intensity; black: no fill
-    Color rim{1.f, 0.95f, 0.85f, 1.f};     // rim colour at a material's rim strength 1
+    int bands = 0;                      // lit levels of the sun's light; 0 or 1: smooth
+    Color fill = Color::Black();        // colour x intensity; black: no fill
+    Color rim{1.f, 0.95f, 0.85f, 1.f};  // rim colour at a material's rim strength 1
 };
 
 struct DepthOfField {

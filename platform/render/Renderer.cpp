@@ -15,7 +15,7 @@ const char* RenderPassName(RenderPass pass) {
 }
 
 Renderer::Renderer(const RendererSettings& settings)
-    : shadowMap_(settings.shadowMapSize), timePasses_(settings.timePasses) {}
+        : shadowMap_(settings.shadowMapSize), timePasses_(settings.timePasses) {}
 
 void Renderer::Render(const RenderFrame& frame) {
     auto start = Clock::now();

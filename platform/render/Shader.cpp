@@ -17,7 +17,8 @@ bool ContextIsEs() {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+              : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(size_t(std::max(length, 1)), '\0');
     isProgram ? glGetProgramInfoLog(object, length, nullptr, text.data())
               : glGetShaderInfoLog(object, length, nullptr, text.data());
@@ -34,7 +35,7 @@ std::string Shader::VersionHeader() {
 }
 
 Shader::Shader(std::string name, const char* vertexSource, const char* fragmentSource, std::string prelude)
-    : name_(std::move(name)) {
+        : name_(std::move(name)) {
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, prelude);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, prelude);
     program_ = glCreateProgram();
@@ -76,9 +77,7 @@ GLuint Shader::Compile(GLenum stage, const char* source, const std::string& prel
 void Shader::Set(const char* uniform, int value) const { glUniform1i(Location(uniform), value); }
 void Shader::Set(const char* uniform, float value) const { glUniform1f(Location(uniform), value); }
 void Shader::Set(const char* uniform, Vec2 value) const { glUniform2f(Location(uniform), value.x, value.y); }
-void Shader::Set(const char* uniform, Vec3 value) const {
-    glUniform3f(Location(uniform), value.x, value.y, value.z);
-}
+void Shader::Set(const char* uniform, Vec3 value) const { glUniform3f(Location(uniform), value.x, value.y, value.z); }
 void Shader::Set(const char* uniform, const Mat4& value) const {
     glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, glm::value_ptr(value));
 }

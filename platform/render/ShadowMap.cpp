@@ -31,8 +31,7 @@ Sphere ViewSliceBounds(const CameraState& camera, float distance) {
 ShadowMap::ShadowMap(int size) : size_(size) {
     glGenTextures(1, &depthTexture_);
     glBindTexture(GL_TEXTURE_2D, depthTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     // Linear filtering with comparison gives each lookup a 2x2 blend of depth tests.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -58,8 +57,7 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &depthTexture_);
 }
 
-Mat4 ShadowMap::FitLightViewProjection(const CameraState& camera, Vec3 lightDirection, float distance,
-                                       int mapSize) {
+Mat4 ShadowMap::FitLightViewProjection(const CameraState& camera, Vec3 lightDirection, float distance, int mapSize) {
     Sphere bounds = ViewSliceBounds(camera, distance);
     Vec3 dir = math::Normalized(lightDirection);
     if (glm::length(dir) < 0.5f) dir = {0, -1, 0};

@@ -19,8 +19,7 @@ public:
     // World to the light's clip space for a map of `mapSize` texels, framing the
     // camera's view from its near plane out to `distance`. `lightDirection` is the
     // way the light travels.
-    static Mat4 FitLightViewProjection(const CameraState& camera, Vec3 lightDirection, float distance,
-                                       int mapSize);
+    static Mat4 FitLightViewProjection(const CameraState& camera, Vec3 lightDirection, float distance, int mapSize);
     // World to clip space of the camera's view cut short at `distance`: the part of
     // the view that gets shadows.
     static Mat4 SliceViewProjection(const CameraState& camera, float distance);

@@ -52,9 +52,12 @@ Button* EventSystem::ButtonAt(Vec2 screenPoint) {
 
 void EventSystem::Dispatch(const Input& input) {
     for (const Touch& t : input.touches()) {
-        if (t.phase == TouchPhase::Began) OnPress(t.fingerId, t.position);
-        else if (t.phase == TouchPhase::Ended) OnRelease(t.fingerId, t.position);
-        else if (t.phase == TouchPhase::Canceled) std::erase_if(presses_, [&](const Press& p) { return p.pointer == t.fingerId; });
+        if (t.phase == TouchPhase::Began)
+            OnPress(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Ended)
+            OnRelease(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Canceled)
+            std::erase_if(presses_, [&](const Press& p) { return p.pointer == t.fingerId; });
     }
     if (input.MouseDeviceButtonDown()) OnPress(kMousePointer, input.mouseDevicePosition());
     if (input.MouseDeviceButtonUp()) OnRelease(kMousePointer, input.mouseDevicePosition());

@@ -32,8 +32,10 @@ void HorizontalLayoutGroup::Arrange(const RectTransform& self) const {
     float x = float(padding.left);
     float share = 0;
     if (spare > 0) {
-        if (childForceExpandWidth) share = spare / float(children.size());
-        else x += spare * alignX;
+        if (childForceExpandWidth)
+            share = spare / float(children.size());
+        else
+            x += spare * alignX;
     }
     float innerHeight = size.y - float(padding.top + padding.bottom);
     for (auto* c : children) {
@@ -50,4 +52,3 @@ void HorizontalLayoutGroup::Arrange(const RectTransform& self) const {
 SF_REGISTER_COMPONENT(HorizontalLayoutGroup)
 
 }  // namespace sf::ui
-

@@ -10,9 +10,9 @@ namespace sf::ui {
 namespace {
 
 constexpr std::pair<const char*, Sprite::Shape> kShapes[] = {
-    {"box", Sprite::Shape::Box},     {"roundedBox", Sprite::Shape::RoundedBox},
-    {"circle", Sprite::Shape::Circle}, {"ring", Sprite::Shape::Ring},
-    {"heart", Sprite::Shape::Heart}, {"softCircle", Sprite::Shape::SoftCircle},
+    {"box", Sprite::Shape::Box},         {"roundedBox", Sprite::Shape::RoundedBox},
+    {"circle", Sprite::Shape::Circle},   {"ring", Sprite::Shape::Ring},
+    {"heart", Sprite::Shape::Heart},     {"softCircle", Sprite::Shape::SoftCircle},
     {"warning", Sprite::Shape::Warning},
 };
 

@@ -20,10 +20,14 @@ template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
     auto one = [](const auto& a) {
         using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, bool>) return std::string(a ? "True" : "False");
-        else if constexpr (std::is_integral_v<A>) return FormatArgument(static_cast<long long>(a));
-        else if constexpr (std::is_floating_point_v<A>) return FormatArgument(static_cast<double>(a));
-        else return FormatArgument(std::string_view(a));
+        if constexpr (std::is_same_v<A, bool>)
+            return std::string(a ? "True" : "False");
+        else if constexpr (std::is_integral_v<A>)
+            return FormatArgument(static_cast<long long>(a));
+        else if constexpr (std::is_floating_point_v<A>)
+            return FormatArgument(static_cast<double>(a));
+        else
+            return FormatArgument(std::string_view(a));
     };
     return FormatWith(pattern, {one(args)...});
 }

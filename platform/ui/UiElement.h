@@ -17,9 +17,9 @@ struct UiElement {
     GameObject* object = nullptr;
     Graphic* graphic = nullptr;  // null: a button's own rect
     Button* button = nullptr;
-    UiRect rect;                 // screen pixels
-    Vec2 units{1, 1};            // screen pixels per canvas unit
-    float alpha = 1;             // the canvas groups' alphas multiplied
+    UiRect rect;       // screen pixels
+    Vec2 units{1, 1};  // screen pixels per canvas unit
+    float alpha = 1;   // the canvas groups' alphas multiplied
     bool blocksRaycasts = true;
 
     // Whether taps stop on this entry.

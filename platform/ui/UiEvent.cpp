@@ -15,7 +15,8 @@ void UiEvent::Invoke(const Component* owner, const char* eventName) {
 }
 
 void UiEvent::RunBinding(const Component* owner, const char* eventName, const OperationBinding& b) {
-    std::string who = owner && owner->IsAlive() ? "'" + owner->gameObject().name + "' " + owner->TypeName() : "a widget";
+    std::string who =
+        owner && owner->IsAlive() ? "'" + owner->gameObject().name + "' " + owner->TypeName() : "a widget";
     who += std::string(" ") + eventName;
     GameObject* target = b.target.get();
     if (!target) {

@@ -29,8 +29,10 @@ struct FontFile {
     const char* path;
     const char* package;
 };
-constexpr FontFile kFontFiles[] = {{kRegularFont, "fonts-mplus"}, {kBoldFont, "fonts-mplus"},
-                                   {kSymbolFont, "fonts-dejavu-core"}, {kSymbolBoldFont, "fonts-dejavu-core"}};
+constexpr FontFile kFontFiles[] = {{kRegularFont, "fonts-mplus"},
+                                   {kBoldFont, "fonts-mplus"},
+                                   {kSymbolFont, "fonts-dejavu-core"},
+                                   {kSymbolBoldFont, "fonts-dejavu-core"}};
 // The share of a text's size its capitals fill: DejaVu Sans' proportion, which the
 // screens were laid out with. M+ keeps a taller line for its Japanese glyphs, so its
 // Latin letters would come out a fifth smaller at the same size without this.
@@ -43,8 +45,8 @@ constexpr unsigned kVerticesPerPass = 50000;
 // Latin-1 and the symbols the game's texts use: dashes, quotes, bullet and ellipsis,
 // the euro, arrows, multiplication and check marks, stars, hearts.
 const ImWchar kGlyphRanges[] = {
-    0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC, 0x2190, 0x2195,
-    0x2605, 0x2606, 0x2660, 0x2667, 0x2713, 0x2718, 0,
+    0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC, 0x2190,
+    0x2195, 0x2605, 0x2606, 0x2660, 0x2667, 0x2713, 0x2718, 0,
 };
 
 ImU32 Packed(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
@@ -156,8 +158,10 @@ void UiRenderer::Render(UiSystem& ui, int width, int height) {
             EndPass();
             dl = BeginPass();
         }
-        if (auto* image = dynamic_cast<const Image*>(e.graphic)) DrawImage(*dl, e, *image);
-        else if (auto* text = dynamic_cast<const Text*>(e.graphic)) DrawText(*dl, e, *text);
+        if (auto* image = dynamic_cast<const Image*>(e.graphic))
+            DrawImage(*dl, e, *image);
+        else if (auto* text = dynamic_cast<const Text*>(e.graphic))
+            DrawText(*dl, e, *text);
     }
     EndPass();
     ImGui::SetCurrentContext(previous);
@@ -195,7 +199,8 @@ void UiRenderer::DrawImage(ImDrawList& dl, const UiElement& e, const Image& imag
     bool whole = image.fillMethod == FillMethod::None || image.fillAmount() >= 1;
     const Texture* texture = sprite && sprite->textured() ? TextureFor(*sprite) : nullptr;
     if (texture) {
-        if (whole) dl.AddImage(TextureId(*texture), topLeft, bottomRight, ImVec2(0, 0), ImVec2(1, 1), Packed(c));
+        if (whole)
+            dl.AddImage(TextureId(*texture), topLeft, bottomRight, ImVec2(0, 0), ImVec2(1, 1), Packed(c));
         else {
             FillGeometry::Pieces(FillGeometry::RectPolygon(r), r, image.fillMethod, image.fillOrigin,
                                  image.fillClockwise, image.fillAmount(), pieces_);

@@ -68,7 +68,7 @@ private:
 
     ImGuiContext* context_ = nullptr;
     std::vector<Face> faces_;
-    float regularScale_ = 1, boldScale_ = 1;  // GlyphScale of the two styles
+    float regularScale_ = 1, boldScale_ = 1;                    // GlyphScale of the two styles
     std::map<std::string, std::unique_ptr<Texture>> textures_;  // by sprite path; null: unreadable
     float height_ = 0;  // of the frame being drawn, to turn y upside down for ImGui
     int drawCalls_ = 0;

@@ -186,7 +186,8 @@ void UiSystem::Gather(GameObject& obj, const Branch& b) {
     }
     if (!button) return;
     buttons_.push_back(button);
-    if (elements_.size() == first) elements_.push_back({&obj, nullptr, button, b.rect, b.units, b.alpha, b.blocksRaycasts});
+    if (elements_.size() == first)
+        elements_.push_back({&obj, nullptr, button, b.rect, b.units, b.alpha, b.blocksRaycasts});
     for (size_t i = first; i < elements_.size(); ++i) elements_[i].button = button;
 }
 

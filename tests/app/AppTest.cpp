@@ -7,8 +7,8 @@
 #include "app/Headless.h"
 #include "app/Validate.h"
 #include "platform/Random.h"
-#include "platform/input/Input.h"
 #include "platform/SceneManager.h"
+#include "platform/input/Input.h"
 
 namespace sf {
 namespace {
@@ -40,7 +40,9 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
         {{"--sede", "1"}, false, "unknown option \"--sede\" (see --help)"},
         {{"--size", "540x"}, false, "--size: bad value \"540x\""},
         {{"--report", "r.json"}, false, "--report needs --autoplay"},
-        {{"--autoplay", "--bot", "perfect", "--reaction-ms", "250", "--aim-error-px", "2.5", "--start-level", "3"}, true, ""},
+        {{"--autoplay", "--bot", "perfect", "--reaction-ms", "250", "--aim-error-px", "2.5", "--start-level", "3"},
+         true,
+         ""},
         {{"--bot", "perfect"}, false, "--bot needs --autoplay"},
         {{"--autoplay", "--bot", "lazy"}, false, "--bot: bad value \"lazy\""},
         {{"--autoplay", "--aim-error-px", "-1"}, false, "--aim-error-px: bad value \"-1\""},
@@ -48,11 +50,14 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
         {{"--autoplay", "--shots-at", "2:s1"}, false, "--shots-at needs --screenshot"},
         {{"--autoplay", "--shots-at", "2:r+"}, false, "--shots-at: bad value \"2:r+\""},
         {{"--autoplay", "--shots-at", "2:r2"}, false, "--shots-at: bad value \"2:r2\""},
-        {{"--autoplay", "--screenshot", "a.png", "--report", "r.json"}, false,
+        {{"--autoplay", "--screenshot", "a.png", "--report", "r.json"},
+         false,
          "--report is written by a headless bot run, not with --screenshot"},
-        {{"--autoplay", "--screenshot", "a.png", "--shots-at", "0:40,2:s1"}, false,
+        {{"--autoplay", "--screenshot", "a.png", "--shots-at", "0:40,2:s1"},
+         false,
          "--shots-at: pictures 1 and 2 would both be a.png (put {shot} or {level} in the --screenshot name)"},
-        {{"--autoplay", "--screenshot", "{level}.png", "--shots-at", "2:40,2:s1"}, false,
+        {{"--autoplay", "--screenshot", "{level}.png", "--shots-at", "2:40,2:s1"},
+         false,
          "--shots-at: pictures 1 and 2 would both be 2.png (put {shot} or {level} in the --screenshot name)"},
     };
     for (const auto& c : cases) {
@@ -67,14 +72,16 @@ TEST(CommandLine, AcceptsTheDocumentedOptionsAndNamesMistakes) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.width, 720);
-    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--screenshot", "{level}.png", "--shots-at", "0:40,3:s2+15"}, o, error));
+    ASSERT_TRUE(
+        app::ParseCommandLine({"--autoplay", "--screenshot", "{level}.png", "--shots-at", "0:40,3:s2+15"}, o, error));
     ASSERT_EQ(o.shotsAt.size(), 2u);
     EXPECT_EQ(o.shotsAt[0].frame, 40);
     EXPECT_EQ(o.shotsAt[1].level, 3);
     EXPECT_EQ(o.shotsAt[1].slowMotion, 2);
     EXPECT_EQ(o.shotsAt[1].after, 15);
     EXPECT_EQ(app::ShotFileName("docs/{level}-{shot}.png", o.shotsAt[1], 1), "docs/3-2.png");
-    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--screenshot", "{shot}.png", "--shots-at", "1:r,1:r+30"}, o, error));
+    ASSERT_TRUE(
+        app::ParseCommandLine({"--autoplay", "--screenshot", "{shot}.png", "--shots-at", "1:r,1:r+30"}, o, error));
     ASSERT_EQ(o.shotsAt.size(), 2u);
     EXPECT_TRUE(o.shotsAt[0].result && o.shotsAt[1].result);
     EXPECT_EQ(o.shotsAt[1].after, 30);

@@ -24,7 +24,8 @@ TEST(Autoplay, WinsEveryLevelWithoutHandlerErrors) {
     go.seed = 3;
     auto game = app::CreateGameEngine(go);
     ASSERT_TRUE(Scenes().LoadSceneNow("GameScene"));
-    size_t levels = AssetDatabase::LoadOrThrow<ConfigsInstaller>("config/game_settings.json")->gameSetting.levelList.size();
+    size_t levels =
+        AssetDatabase::LoadOrThrow<ConfigsInstaller>("config/game_settings.json")->gameSetting.levelList.size();
     ASSERT_GT(levels, 0u);
     // Losing a level replays it, so twice the list gives each level a second chance.
     auto result = app::PlayAttempts(*game->engine, int(levels * 2));
@@ -58,10 +59,9 @@ TEST(Autoplay, ReportHasTheFieldsToolsRead) {
     auto doc = nlohmann::json::parse(app::AutoplayReportJson({a}, {0.5, 0.9, 2.0}, 0, 7));
     ASSERT_EQ(doc["attempts"].size(), 1u);
     const auto& r = doc["attempts"][0];
-    for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money", "health",
-                            "hitsTaken", "gameSeconds", "boss", "cameraBlockedFrames", "shotsFired", "weaponsHeld",
-                            "contentEvents",
-                            "residentKb", "objects"})
+    for (const char* key : {"level", "outcome", "kills", "headShots", "propsDestroyed", "hostagesSaved", "money",
+                            "health", "hitsTaken", "gameSeconds", "boss", "cameraBlockedFrames", "shotsFired",
+                            "weaponsHeld", "contentEvents", "residentKb", "objects"})
         EXPECT_TRUE(r.contains(key)) << key;
     EXPECT_EQ(r["outcome"], "died");
     EXPECT_EQ(doc["frameMs"]["p99"], 0.9);

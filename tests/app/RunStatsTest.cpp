@@ -47,6 +47,5 @@ TEST(RunStats, ScreenshotRunReportsItsFrames) {
     std::remove(prefs.c_str());
 }
 
-
 }  // namespace
 }  // namespace sf

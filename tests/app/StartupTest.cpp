@@ -39,12 +39,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -117,11 +121,14 @@ TEST_F(Startup, RefusesWhatTheCommandLineNamesWhenItCannotBeUsed) {
         {{"--headless", "--taps", missing}, "--taps " + missing + ": no such file"},
         {{"--headless", "--taps", dir}, "--taps " + dir + ": is a folder, not a file"},
         {{"--screenshot", dir}, "--screenshot " + dir + ": is a folder, not a file"},
-        {{"--screenshot", missing + "/shot.png"}, "--screenshot " + missing + "/shot.png: cannot be written (No such file or directory)"},
+        {{"--screenshot", missing + "/shot.png"},
+         "--screenshot " + missing + "/shot.png: cannot be written (No such file or directory)"},
         {{"--autoplay", "--report", dir}, "--report " + dir + ": is a folder, not a file"},
-        {{"--headless", "--prefs", dir}, "--prefs " + dir + ": cannot keep the saves there: it is a folder, not a file"},
+        {{"--headless", "--prefs", dir},
+         "--prefs " + dir + ": cannot keep the saves there: it is a folder, not a file"},
         {{"--headless", "--prefs", plain + "/prefs.sqlite"},
-         "--prefs " + plain + "/prefs.sqlite: cannot keep the saves there: cannot create folder " + plain + ": Not a directory"},
+         "--prefs " + plain + "/prefs.sqlite: cannot keep the saves there: cannot create folder " + plain +
+             ": Not a directory"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -203,8 +210,8 @@ TEST_F(Startup, OutputToAFullDeviceIsOneMessageAndExitTwo) {
 // A value of 100,000 characters is cut in the message that quotes it.
 TEST(CommandLine, LongValuesAreCutInMessages) {
     const std::string huge(100000, '7');
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--seed", huge},
-                                                 std::vector<std::string>{huge}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--seed", huge}, std::vector<std::string>{huge}}) {
         app::Options o;
         std::string error;
         EXPECT_FALSE(app::ParseCommandLine(args, o, error));

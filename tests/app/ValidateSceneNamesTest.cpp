@@ -26,8 +26,8 @@ TEST_P(ValidateBuildList, NamesWhatTheGameLoadsAndTheListLacks) {
     std::ofstream(root / "scenes/empty.json") << R"({"objects": [{"name": "Nothing"}]})";
     std::string list;
     for (auto& [number, name] : c.scenes)
-        list += (list.empty() ? "" : ", ") + std::string(R"({"number": )") + std::to_string(number) +
-                R"(, "name": ")" + name + R"(", "file": "scenes/empty.json"})";
+        list += (list.empty() ? "" : ", ") + std::string(R"({"number": )") + std::to_string(number) + R"(, "name": ")" +
+                name + R"(", "file": "scenes/empty.json"})";
     std::ofstream(root / "build.json") << R"({"scenes": [)" << list << "]}";
     AssetDatabase::SetRoot(root.Path().string());
     std::vector<std::string> errors;
@@ -41,10 +41,15 @@ TEST_P(ValidateBuildList, NamesWhatTheGameLoadsAndTheListLacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ValidateBuildList,
-    ::testing::Values(
-        MissingCase{"noWeaponMenu", {{0, "Consent"}, {1, "StartScreen"}, {2, "GameScene"}, {3, "SampleScene"}}, "\"WeaponSelector\""},
-        MissingCase{"noSampleScene", {{0, "Consent"}, {1, "StartScreen"}, {2, "GameScene"}, {4, "WeaponSelector"}}, "\"SampleScene\""},
-        MissingCase{"noNumberOne", {{0, "StartScreen"}, {2, "GameScene"}, {3, "SampleScene"}, {4, "WeaponSelector"}}, "no scene number 1"}),
+    ::testing::Values(MissingCase{"noWeaponMenu",
+                                  {{0, "Consent"}, {1, "StartScreen"}, {2, "GameScene"}, {3, "SampleScene"}},
+                                  "\"WeaponSelector\""},
+                      MissingCase{"noSampleScene",
+                                  {{0, "Consent"}, {1, "StartScreen"}, {2, "GameScene"}, {4, "WeaponSelector"}},
+                                  "\"SampleScene\""},
+                      MissingCase{"noNumberOne",
+                                  {{0, "StartScreen"}, {2, "GameScene"}, {3, "SampleScene"}, {4, "WeaponSelector"}},
+                                  "no scene number 1"}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

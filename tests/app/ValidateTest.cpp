@@ -4,8 +4,8 @@
 // passes the validator and plays.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -88,14 +88,17 @@ const std::vector<Case>& Cases() {
 // Some error names the file, the JSON path, and the rule or a fragment of the message.
 bool Names(const ContentErrors& errors, const std::string& file, const std::string& path, const std::string& says) {
     for (auto& e : errors)
-        if (e.file == file && e.path == path && (e.rule == says || e.message.find(says) != std::string::npos)) return true;
+        if (e.file == file && e.path == path && (e.rule == says || e.message.find(says) != std::string::npos))
+            return true;
     return false;
 }
 
 class ValidateAndPlay : public ::testing::Test {
 protected:
     // A copy of the shipped content to break.
-    void SetUp() override { fs::copy(std::string(SLOWFIRE_SOURCE_DIR) + "/assets", dir.Path(), fs::copy_options::recursive); }
+    void SetUp() override {
+        fs::copy(std::string(SLOWFIRE_SOURCE_DIR) + "/assets", dir.Path(), fs::copy_options::recursive);
+    }
     void TearDown() override { AssetDatabase::SetRoot(std::string(SLOWFIRE_SOURCE_DIR) + "/assets"); }
 
     void Break(const Case& c) {
@@ -103,8 +106,10 @@ protected:
         if (c.pointer.empty()) return test::WriteBytes(file, c.value);
         json doc = json::parse(test::ReadBytes(file));
         json::json_pointer at(c.pointer);
-        if (c.value.empty()) doc[at.parent_pointer()].erase(at.back());
-        else doc[at] = json::parse(c.value);
+        if (c.value.empty())
+            doc[at.parent_pointer()].erase(at.back());
+        else
+            doc[at] = json::parse(c.value);
         test::WriteBytes(file, doc.dump(1));
     }
 
@@ -173,19 +178,28 @@ const StartCase kStartCases[] = {
     {"an end point no runner reaches",
      {{"/children/-", R"({"id": "far", "name": "Far", "position": [-1e30, 0, 40]})"},
       {"/components/0/endPoint", R"({"ref": "far"})"}},
-     "levels/level2.json", "assets/levels/level2.json", "/components/LevelController/endPoint",
+     "levels/level2.json",
+     "assets/levels/level2.json",
+     "/components/LevelController/endPoint",
      "every level can be finished"},
     {"a start point far above the level",
      {{"/children/0/position", "[0, 1e6, 0]"}},
-     "levels/level3.json", "assets/levels/level3.json", "/components/LevelController/startPoint",
+     "levels/level3.json",
+     "assets/levels/level3.json",
+     "/components/LevelController/startPoint",
      "every level can be finished"},
     {"a build-list entry that names a level, not a scene",
      {{"/scenes/5/file", R"("levels/level1.json")"}},
-     "build.json", "assets/build.json", "/scenes", "which is not a scene file"},
+     "build.json",
+     "assets/build.json",
+     "/scenes",
+     "which is not a scene file"},
     {"the weapon menu's camera controller",
      {{"/transitions/0/duration", R"("x")"}},
-     "animations/menu/camera.controller.json", "assets/animations/menu/camera.controller.json",
-     "/transitions/0/duration", "expected a number"},
+     "animations/menu/camera.controller.json",
+     "assets/animations/menu/camera.controller.json",
+     "/transitions/0/duration",
+     "expected a number"},
 };
 
 class RefusedAtStart : public ValidateAndPlay, public ::testing::WithParamInterface<StartCase> {};
@@ -196,8 +210,10 @@ TEST_P(RefusedAtStart, ByTheValidatorAndByTheGame) {
     json doc = json::parse(test::ReadBytes(file));
     for (auto& [pointer, value] : c.edits) {
         json::json_pointer at(pointer);
-        if (at.back() == "-") doc[at.parent_pointer()].push_back(json::parse(value));
-        else doc[at] = json::parse(value);
+        if (at.back() == "-")
+            doc[at.parent_pointer()].push_back(json::parse(value));
+        else
+            doc[at] = json::parse(value);
     }
     test::WriteBytes(file, doc.dump(1));
     ContentErrors errors = Validate();
@@ -205,19 +221,19 @@ TEST_P(RefusedAtStart, ByTheValidatorAndByTheGame) {
 
     app::Options o;
     std::string error;
-    ASSERT_TRUE(app::ParseCommandLine({"--autoplay", "--bot", "perfect", "--levels", "1", "--assets", dir.Path().string()}, o, error));
+    ASSERT_TRUE(app::ParseCommandLine(
+        {"--autoplay", "--bot", "perfect", "--levels", "1", "--assets", dir.Path().string()}, o, error));
     auto session = app::GameSession::Open(o, error);
     ASSERT_NE(session, nullptr) << error;
     EXPECT_FALSE(session->Start(error)) << "the game started with content the validator refuses";
     EXPECT_NE(error.find(dir.Path().string() + "/" + c.file), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, RefusedAtStart, ::testing::ValuesIn(kStartCases),
-                         [](const auto& tested) {
-                             std::string name;
-                             for (char ch : std::string(tested.param.name)) name += std::isalnum(ch) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Content, RefusedAtStart, ::testing::ValuesIn(kStartCases), [](const auto& tested) {
+    std::string name;
+    for (char ch : std::string(tested.param.name)) name += std::isalnum(ch) ? ch : '_';
+    return name;
+});
 
 // A level file with a mistake gives the clean refusal of any start when the run asks
 // for that level, not an abort.

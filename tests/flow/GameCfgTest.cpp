@@ -48,8 +48,9 @@ TEST_F(ConfigsAsset, OffersItsOwnRecordWithTheEditedValues) {
 TEST_F(ConfigsAsset, RefusesACycleWithoutLevels) {
     ContentErrors errors;
     EXPECT_FALSE(AssetDatabase::Load<ConfigsInstaller>("configs/no_boss_cycle.json", errors));
-    EXPECT_THAT(ToLines(errors), ::testing::HasSubstr("assets/configs/no_boss_cycle.json: /gameSetting/bossLevelCount: "
-                                                      "expected a positive number of levels, got 0 [a boss cycle has levels]"));
+    EXPECT_THAT(ToLines(errors),
+                ::testing::HasSubstr("assets/configs/no_boss_cycle.json: /gameSetting/bossLevelCount: "
+                                     "expected a positive number of levels, got 0 [a boss cycle has levels]"));
 }
 
 // Every level's statistic holds the configuration's own coefficients, not a copy.

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "FlowFixtures.h"
-#include "flow/BoxReward.h"
 #include "core/PlayerPrefsHelper.h"
+#include "flow/BoxReward.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Text.h"
 
@@ -21,7 +21,8 @@ protected:
     bool Active(const char* path) const { return HubObject(path).activeSelf(); }
     std::string Hearts() const {
         std::string out;
-        for (int i = 0; i < 3; ++i) out += Active(("GamePanel/HpPanel/Heart" + std::to_string(i) + "/Full").c_str()) ? 'F' : 'E';
+        for (int i = 0; i < 3; ++i)
+            out += Active(("GamePanel/HpPanel/Heart" + std::to_string(i) + "/Full").c_str()) ? 'F' : 'E';
         return out;
     }
     std::vector<std::string> Reports() const {
@@ -54,7 +55,8 @@ TEST_F(GameManagerTest, SceneComponentsShareOneControllerAndOneConfiguration) {
     EXPECT_EQ(container.Resolve<GameManager>(), gm);
     EXPECT_EQ(gm->Player(), player);
     EXPECT_EQ(container.Resolve<GameCfg>(), &config->gameSetting);
-    EXPECT_EQ(HubObject("WinScreen").RequireComponent<WinScreen>().Coefficients(), &config->gameSetting._winCoefficients);
+    EXPECT_EQ(HubObject("WinScreen").RequireComponent<WinScreen>().Coefficients(),
+              &config->gameSetting._winCoefficients);
 }
 
 // The weapon in hand is one the player has unlocked, whether it is read at the opening
@@ -103,10 +105,10 @@ TEST_F(GameManagerTest, HitsTakeHealthAndTheLastOneKills) {
 struct EndCase {
     const char* name;
     std::function<void(GameManager&)> end;
-    const char* screen;   // the screen that opens
-    float opensAfter;     // seconds after the end
+    const char* screen;  // the screen that opens
+    float opensAfter;    // seconds after the end
     const char* report;
-    int storedLevel;      // "CurrentLevel" afterwards, from 1
+    int storedLevel;  // "CurrentLevel" afterwards, from 1
     bool resourcesKept;
     bool closesWithClip;  // still showing its closing clip when the transition begins
 };
@@ -176,11 +178,20 @@ TEST_F(GameManagerTest, WinningPaysTheLevelsMoneyAndTheScreenShowsIt) {
     ASSERT_TRUE(Active("WinScreen"));
     StepSeconds(1.5f);  // the count-up's end
     const std::pair<const char*, const char*> texts[] = {
-        {"Kills/Count", "5"},       {"Kills/Coefficient", "x2"},       {"Kills/Money/Result", "10"},
-        {"HeadShots/Count", "2"},   {"HeadShots/Coefficient", "x10"},  {"HeadShots/Money/Result", "20"},
-        {"ObjectsDestroyed/Count", "3"}, {"ObjectsDestroyed/Coefficient", "x2"}, {"ObjectsDestroyed/Money/Result", "6"},
-        {"HostageSaved/Count", "1"}, {"HostageSaved/Coefficient", "x20"}, {"HostageSaved/Money/Result", "20"},
-        {"TotalLevelMoney/Value", "56"}, {"TotalGameMoney/Value", "156"},
+        {"Kills/Count", "5"},
+        {"Kills/Coefficient", "x2"},
+        {"Kills/Money/Result", "10"},
+        {"HeadShots/Count", "2"},
+        {"HeadShots/Coefficient", "x10"},
+        {"HeadShots/Money/Result", "20"},
+        {"ObjectsDestroyed/Count", "3"},
+        {"ObjectsDestroyed/Coefficient", "x2"},
+        {"ObjectsDestroyed/Money/Result", "6"},
+        {"HostageSaved/Count", "1"},
+        {"HostageSaved/Coefficient", "x20"},
+        {"HostageSaved/Money/Result", "20"},
+        {"TotalLevelMoney/Value", "56"},
+        {"TotalGameMoney/Value", "156"},
     };
     for (auto [path, text] : texts) EXPECT_EQ(TextAt((std::string("WinScreen/") + path).c_str()), text) << path;
 }
@@ -272,7 +283,11 @@ TEST_F(GameManagerTest, AnEndedLevelIgnoresFurtherEndsAndHits) {
     const LateEndCase cases[] = {
         {"won", [](GameManager& g) { g.WinLevel(); }, "WinScreen", true},
         {"lost", [](GameManager& g) { g.LoseOnLevel(); }, "LoseScreen", false},
-        {"died", [](GameManager& g) { for (int hit = 0; hit < 3; ++hit) g.HitIn(); }, "DiedScreen", false},
+        {"died",
+         [](GameManager& g) {
+             for (int hit = 0; hit < 3; ++hit) g.HitIn();
+         },
+         "DiedScreen", false},
     };
     for (const LateEndCase& c : cases) {
         SCOPED_TRACE(c.name);

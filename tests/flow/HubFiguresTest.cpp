@@ -19,9 +19,12 @@ protected:
     }
     // Ends the level in one of its three ways and waits for the next one to be built.
     void End(const std::string& how) {
-        if (how == "win") gm->WinLevel();
-        else if (how == "loss") gm->LoseOnLevel();
-        else for (int hit = 0; hit < 3; ++hit) gm->HitIn();
+        if (how == "win")
+            gm->WinLevel();
+        else if (how == "loss")
+            gm->LoseOnLevel();
+        else
+            for (int hit = 0; hit < 3; ++hit) gm->HitIn();
         StepSeconds(10.5f);
     }
 };
@@ -93,9 +96,9 @@ TEST_F(HubFigures, TheBossBarCountsTheLevelsWonSinceTheLastBoss) {
     Open(levels);
     EXPECT_EQ(Points(), "LLL..");
     const std::pair<const char*, const char*> run[] = {
-        {"win", "LLLL."},  // the boss level is next
+        {"win", "LLLL."},                      // the boss level is next
         {"death", "LLLL."}, {"win", "....."},  // the boss is beaten: a new cycle
-        {"loss", "....."}, {"win", "L...."},
+        {"loss", "....."},  {"win", "L...."},
     };
     for (auto [how, points] : run) {
         SCOPED_TRACE(how);

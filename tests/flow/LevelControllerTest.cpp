@@ -46,7 +46,8 @@ TEST_F(LevelControllerTest, EveryTaggedPersonGetsTheControllersFaceOnceAndHostag
     away->AddComponent<TestPerson>();
     away->SetActive(false);  // inactive persons are not found
 
-    LevelController* level = Build({MakeLevel("Level0", {"Enemy", "NeutralPerson", "Enemy", "NeutralPerson", "Untagged"})});
+    LevelController* level =
+        Build({MakeLevel("Level0", {"Enemy", "NeutralPerson", "Enemy", "NeutralPerson", "Untagged"})});
     EXPECT_EQ(level->LevelStatistic()->HostageSaved, 2);
     for (TestPerson* person : Persons()) {
         const std::string& name = person->gameObject().name;

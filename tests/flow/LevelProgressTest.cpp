@@ -18,8 +18,8 @@ TEST(LevelProgressAlong, MeasuresAlongTheWayAndStaysWithinIt) {
     };
     const Vec3 start{0, 0, 0}, end{0, 0, 10};
     const Case cases[] = {
-        {{0, 0, 0}, 0.f},   {{0, 0, 5}, 0.5f},  {{3, 1, 5}, 0.5f},  // a step aside does not count
-        {{0, 0, -4}, 0.f},  {{0, 0, 10}, 1.f},  {{0, 0, 14}, 1.f},
+        {{0, 0, 0}, 0.f},  {{0, 0, 5}, 0.5f}, {{3, 1, 5}, 0.5f},  // a step aside does not count
+        {{0, 0, -4}, 0.f}, {{0, 0, 10}, 1.f}, {{0, 0, 14}, 1.f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(LevelProgress::Along(start, end, c.position), c.expected);
     EXPECT_FLOAT_EQ(LevelProgress::Along(start, start, {0, 0, 3}), 0.f) << "a level whose two points are one";
@@ -27,7 +27,9 @@ TEST(LevelProgressAlong, MeasuresAlongTheWayAndStaysWithinIt) {
 
 class LevelProgressTest : public test::GameScene {
 protected:
-    float Fill() const { return HubObject("GamePanel/LevelProgress/Bar/Fill").RequireComponent<ui::Image>().fillAmount(); }
+    float Fill() const {
+        return HubObject("GamePanel/LevelProgress/Bar/Fill").RequireComponent<ui::Image>().fillAmount();
+    }
 };
 
 TEST_F(LevelProgressTest, ShowsTheLevelNumberAndHowFarThePlayerHasCome) {

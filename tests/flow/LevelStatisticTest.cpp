@@ -25,7 +25,8 @@ TEST(LevelStatistic, PaysEachCategoryWithTheDefaultCoefficients) {
         s.HeadShots = c.headShots;
         s.ObjectsDestroyed = c.props;
         s.HostageSaved = c.hostages;
-        EXPECT_EQ(s.CalculateLevelMoney(), c.total) << c.kills << " " << c.headShots << " " << c.props << " " << c.hostages;
+        EXPECT_EQ(s.CalculateLevelMoney(), c.total)
+            << c.kills << " " << c.headShots << " " << c.props << " " << c.hostages;
         EXPECT_EQ(s.TotalKillsMoney(), c.killsMoney);
         EXPECT_EQ(s.TotalHeadShotsMoney(), c.headShotsMoney);
         EXPECT_EQ(s.TotalObjectsDestroyedMoney(), c.propsMoney);

@@ -78,8 +78,9 @@ TEST_F(LevelsManagerTest, StoredIndexOutsideTheListBuildsTheFirstLevelAndSaysSo)
         store->SetInt("CurrentLevel", stored);
         EXPECT_EQ(levels.BuildCurrentLevel()->gameObject().name, "Level0") << stored;
         // Past the list's end the sequence says so; below 0 the key's own range does.
-        const std::string says = stored < 0 ? "prefs: \"CurrentLevel\" held " + std::to_string(stored)
-                                            : "stored level index " + std::to_string(stored) + " is outside the level list";
+        const std::string says = stored < 0
+                                     ? "prefs: \"CurrentLevel\" held " + std::to_string(stored)
+                                     : "stored level index " + std::to_string(stored) + " is outside the level list";
         EXPECT_EQ(Log::Count(says), 1);
         EXPECT_EQ(Stored(), 0);
         levels.IncreaseCurrentLevelNumber();

@@ -27,8 +27,10 @@ protected:
         auto* hook = engine.scene().CreateObject("Marketing")->AddComponent<Marketing>();
         engine.Step();
         for (char end : ends) {
-            if (end == 'w') hook->LevelEnd();
-            else hook->LevelFailed();
+            if (end == 'w')
+                hook->LevelEnd();
+            else
+                hook->LevelFailed();
         }
         return Analytics::Instance().Events();
     }
@@ -41,15 +43,15 @@ struct OpeningCase {
     const char* ends;
     const char* level;  // the level every report of the opening names
     bool byName;
-    int storedAfter;    // "Level" after the opening
+    int storedAfter;  // "Level" after the opening
 };
 
 TEST_F(MarketingTest, ReportsOnePerOpeningAndCountsOpeningsWithAWin) {
     const OpeningCase openings[] = {
-        {"GameScene", "w", "1", false, 1},            // fresh install
-        {"GameScene", "f", "2", false, 1},            // a loss stores nothing
-        {"GameScene", "fww", "2", false, 2},          // so the number comes again; three wins store it once
-        {"BossScene", "w", "boss_level", true, 3},    // by name, but the number is still stored
+        {"GameScene", "w", "1", false, 1},          // fresh install
+        {"GameScene", "f", "2", false, 1},          // a loss stores nothing
+        {"GameScene", "fww", "2", false, 2},        // so the number comes again; three wins store it once
+        {"BossScene", "w", "boss_level", true, 3},  // by name, but the number is still stored
         {"GameScene", "", "4", false, 3},
     };
     for (const OpeningCase& o : openings) {

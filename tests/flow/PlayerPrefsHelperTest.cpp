@@ -65,9 +65,9 @@ TEST_F(PlayerPrefsHelperTest, KeysMatchOnlyTheirExactText) {
 // The texts are what saves of earlier releases hold, in the enumeration's order; the
 // table has one row per member.
 TEST(PlayerPrefsHelper, KeyTextIsTheMemberName) {
-    const char* const names[] = {"TotalGameMoney", "Player_Health", "Player_Ammo",  "Player_Score",
+    const char* const names[] = {"TotalGameMoney", "Player_Health",          "Player_Ammo",  "Player_Score",
                                  "Player_Weapon",  "Player_Weapon_unlocked", "CurrentLevel", "BossCounter",
-                                 "Level", "GDPR_Accepted"};
+                                 "Level",          "GDPR_Accepted"};
     for (int value = 0; value < int(std::size(names)); ++value)
         EXPECT_STREQ(PlayerPrefsHelper::KeyText(static_cast<GamePrefsKeys>(value)), names[value]) << value;
     EXPECT_STREQ(PlayerPrefsHelper::KeyText(static_cast<GamePrefsKeys>(10)), "");
@@ -78,9 +78,9 @@ TEST(PlayerPrefsHelper, KeyTextIsTheMemberName) {
 // never above full, a weapon never past the last.
 TEST_F(PlayerPrefsHelperTest, WritesAreStoredInTheKeysRange) {
     const std::tuple<GamePrefsKeys, int, int> cases[] = {
-        {GamePrefsKeys::Player_Ammo, -5, 0},        {GamePrefsKeys::Player_Health, 9, 3},
-        {GamePrefsKeys::Player_Weapon, 7, 3},       {GamePrefsKeys::TotalGameMoney, -1, 0},
-        {GamePrefsKeys::GDPR_Accepted, -4, -4},     {GamePrefsKeys::CurrentLevel, 12, 12},
+        {GamePrefsKeys::Player_Ammo, -5, 0},    {GamePrefsKeys::Player_Health, 9, 3},
+        {GamePrefsKeys::Player_Weapon, 7, 3},   {GamePrefsKeys::TotalGameMoney, -1, 0},
+        {GamePrefsKeys::GDPR_Accepted, -4, -4}, {GamePrefsKeys::CurrentLevel, 12, 12},
     };
     for (auto [key, written, stored] : cases) {
         PlayerPrefsHelper::SetIntPrefsValue(key, written);

@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "FlowFixtures.h"
-#include "flow/LevelStatistic.h"
 #include "core/PlayerPrefsHelper.h"
 #include "core/SaveKeys.h"
+#include "flow/LevelStatistic.h"
 #include "platform/SceneManager.h"
 #include "platform/TempFolder.h"
 
@@ -55,12 +55,10 @@ protected:
 void BeatTheBoss(GameManager& gm) {
     try {
         gm.Player()->BossDestroyed();
-    } catch (const MissingReferenceError&) {
-    }
+    } catch (const MissingReferenceError&) {}
     try {
         gm.Player()->HideWeapon();
-    } catch (const MissingReferenceError&) {
-    }
+    } catch (const MissingReferenceError&) {}
 }
 
 void BeatTheBossAndLeave(GameManager& gm) {
@@ -208,15 +206,22 @@ TEST_P(StoredOutOfRange, ReadsAsTheNearestSensibleValueStoresItAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StoredOutOfRange,
-    ::testing::Values(
-        RangeCase{"NegativePurse", "TotalGameMoney", -50, [](GameManager& g, UiManager&, Marketing&) { return g.TotalGameMoney(); }, 0},
-        RangeCase{"UnlockedBeyondTheLastWeapon", "Player_Weapon_unlocked", INT_MAX,
-                  [](GameManager& g, UiManager&, Marketing&) { return g.UnlockedWeaponNum; }, 3},
-        RangeCase{"NegativeAnalyticsLevel", "Level", -3, [](GameManager&, UiManager&, Marketing& m) { return m.CurLevelNum(); }, 1},
-        RangeCase{"NegativeAmmunition", "Player_Ammo", -7,
-                  [](GameManager&, UiManager&, Marketing&) { return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, 12); }, 0},
-        RangeCase{"HealthAboveFull", "Player_Health", 40, [](GameManager&, UiManager&, Marketing&) {
-                      return PlayerPrefsHelper::ReadInt(GamePrefsKeys::Player_Health); }, 3}),
+    ::testing::Values(RangeCase{"NegativePurse", "TotalGameMoney", -50,
+                                [](GameManager& g, UiManager&, Marketing&) { return g.TotalGameMoney(); }, 0},
+                      RangeCase{"UnlockedBeyondTheLastWeapon", "Player_Weapon_unlocked", INT_MAX,
+                                [](GameManager& g, UiManager&, Marketing&) { return g.UnlockedWeaponNum; }, 3},
+                      RangeCase{"NegativeAnalyticsLevel", "Level", -3,
+                                [](GameManager&, UiManager&, Marketing& m) { return m.CurLevelNum(); }, 1},
+                      RangeCase{"NegativeAmmunition", "Player_Ammo", -7,
+                                [](GameManager&, UiManager&, Marketing&) {
+                                    return PlayerPrefsHelper::GetIntPrefsValue(GamePrefsKeys::Player_Ammo, 12);
+                                },
+                                0},
+                      RangeCase{"HealthAboveFull", "Player_Health", 40,
+                                [](GameManager&, UiManager&, Marketing&) {
+                                    return PlayerPrefsHelper::ReadInt(GamePrefsKeys::Player_Health);
+                                },
+                                3}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SavesTest, TheAnalyticsLevelStopsAtTheIntegersEnd) {

@@ -70,9 +70,8 @@ protected:
     void SetUp() override {
         Consent::SetUp();
         const fs::path script = folder / "browser.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (folder / "page").string()
-                              << "'.tmp.$$ && mv '" << (folder / "page").string() << "'.tmp.$$ '"
-                              << (folder / "page").string() << "'.$$\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (folder / "page").string() << "'.tmp.$$ && mv '"
+                              << (folder / "page").string() << "'.tmp.$$ '" << (folder / "page").string() << "'.$$\n";
         fs::permissions(script, fs::perms::owner_all);
         Browser::SetLauncher(script.string());
     }
@@ -149,12 +148,14 @@ TEST_P(StudioAddress, LoadsOnlyABareHttpsAddress) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, StudioAddress,
     ::testing::Values(AddressCase{"https://www.slowfire.example", true}, AddressCase{"https://a-b.example:8443", true},
-                      AddressCase{"http://www.slowfire.example", false}, AddressCase{"https://www.slowfire.example/", false},
-                      AddressCase{"https://www.slowfire.example/terms", false}, AddressCase{"https://user@slowfire.example", false},
+                      AddressCase{"http://www.slowfire.example", false},
+                      AddressCase{"https://www.slowfire.example/", false},
+                      AddressCase{"https://www.slowfire.example/terms", false},
+                      AddressCase{"https://user@slowfire.example", false},
                       AddressCase{"https://slowfire.example?x=1", false}, AddressCase{"https://", false},
-                      AddressCase{"https://slowfire..example", false}, AddressCase{"https://slowfire.example:99999", false},
-                      AddressCase{"javascript:alert(1)", false}, AddressCase{"https://slow fire.example", false},
-                      AddressCase{"", false}),
+                      AddressCase{"https://slowfire..example", false},
+                      AddressCase{"https://slowfire.example:99999", false}, AddressCase{"javascript:alert(1)", false},
+                      AddressCase{"https://slow fire.example", false}, AddressCase{"", false}),
     [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 }  // namespace

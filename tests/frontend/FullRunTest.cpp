@@ -65,7 +65,8 @@ TEST_F(FullRun, FromConsentThroughLevelOneAndTheWeaponMenuBackIntoTheGame) {
     // A beaten boss leaves the unlock count set and its portal stores it (GoToMenu), in a
     // level of its own: wait for the next level, since an ended level takes no more ends.
     LevelController* won = gm->LevelsManager()->BuiltLevel();
-    ASSERT_TRUE(StepUntil([&] { return gm->LevelsManager()->BuiltLevel() != won; }, 20 * 60)) << "the next level is built";
+    ASSERT_TRUE(StepUntil([&] { return gm->LevelsManager()->BuiltLevel() != won; }, 20 * 60))
+        << "the next level is built";
     gm->UnlockedWeaponNum = 3;  // as the last boss's finale leaves it; the portal stores it
     gm->GoToMenu();
     engine().Step();

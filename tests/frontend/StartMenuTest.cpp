@@ -67,8 +67,10 @@ TEST_F(StartScreen, AFailedLoadLogsOnceHidesTheBarAndShowsTheButton) {
     fs::create_directories(root / "templates/ui");
     fs::copy_file(assets / "scenes/start.json", root / "scenes/start.json");
     fs::copy_file(assets / "templates/ui/text_button.json", root / "templates/ui/text_button.json");
-    std::ofstream(root / "scenes/game.json") << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchComponent"}]}]})";
-    std::ofstream(root / "build.json") << R"({"scenes": [{"number": 1, "name": "StartScreen", "file": "scenes/start.json"},
+    std::ofstream(root / "scenes/game.json")
+        << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchComponent"}]}]})";
+    std::ofstream(root / "build.json")
+        << R"({"scenes": [{"number": 1, "name": "StartScreen", "file": "scenes/start.json"},
                                                      {"number": 2, "name": "GameScene", "file": "scenes/game.json"}]})";
     AssetDatabase::SetRoot(root.Path().string());
     Open("StartScreen");

@@ -40,7 +40,8 @@ TEST_F(EnemyHill, PlayerLiftsItOffAndTheDeadAreDroppedOff) {
     Enemy& fallen = *riders.front();
     Transform& torso = *fallen.transform().Find("Torso");
     const Vec3 before = fallen.transform().position();
-    torso.gameObject().RequireComponent<HitTarget>().BulletImpact(torso.gameObject().GetComponent<Rigidbody>(), {0, 0, 1});
+    torso.gameObject().RequireComponent<HitTarget>().BulletImpact(torso.gameObject().GetComponent<Rigidbody>(),
+                                                                  {0, 0, 1});
     EXPECT_EQ(fallen.transform().parent(), hill.transform().parent()) << "dropped off the hill at its death";
     EXPECT_EQ(fallen.transform().position(), before);
     EXPECT_EQ(riders[1]->transform().parent(), &deck) << "the living ride on";

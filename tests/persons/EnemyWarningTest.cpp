@@ -57,10 +57,13 @@ TEST_F(EnemyWarning, KillDuringTheWarningFiresNothing) {
     ASSERT_TRUE(StepUntil([&] { return indicator.Showed(); }));
     Tap(ScreenPointOf(target.transform().Find("Torso")->position()));
     bool confused = false;
-    ASSERT_TRUE(StepUntil([&] {
-        confused = confused || Shown(target, "ConfusionMask");
-        return target.IsDead();
-    }, 120)) << "the tap did not kill";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            confused = confused || Shown(target, "ConfusionMask");
+            return target.IsDead();
+        },
+        120))
+        << "the tap did not kill";
     EXPECT_FALSE(indicator.Showed());
     EXPECT_TRUE(Shown(target, "DeadMask"));
     EXPECT_EQ(statistic().Kills, 1);

@@ -14,7 +14,9 @@ constexpr const char* kHostage = "templates/persons/hostage.json";
 
 class NeutralPersonTest : public test::PropsScene {
 protected:
-    NeutralPerson& Hostage(const std::string& name = "Hostage") { return Thing(name).RequireComponent<NeutralPerson>(); }
+    NeutralPerson& Hostage(const std::string& name = "Hostage") {
+        return Thing(name).RequireComponent<NeutralPerson>();
+    }
     HitTarget& Torso() { return Thing("Hostage/Torso").RequireComponent<HitTarget>(); }
     Rigidbody& TorsoBody() { return Thing("Hostage/Torso").RequireComponent<Rigidbody>(); }
     // A flat hazard volume dropped onto the hostage's head.
@@ -38,7 +40,8 @@ class HostageStruckBy : public NeutralPersonTest, public ::testing::WithParamInt
 
 TEST_P(HostageStruckBy, DiesAndLosesTheLevelOnce) {
     std::vector<Placed> things = {{kHostage, "Hostage"}, {kHostage, "Other", {-4, 0, 0}}};
-    if (GetParam() == Source::Blast) things.push_back({"templates/props/explosive_barrel.json", "Barrel", {1.5f, 0.6f, 0}});
+    if (GetParam() == Source::Blast)
+        things.push_back({"templates/props/explosive_barrel.json", "Barrel", {1.5f, 0.6f, 0}});
     OpenWith(things);
     ASSERT_EQ(Statistic().HostageSaved, 2);
     switch (GetParam()) {

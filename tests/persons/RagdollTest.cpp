@@ -54,7 +54,8 @@ TEST_F(Ragdolls, LimbsStayAtTheirJointsWhileTheBodyFalls) {
     }
     for (size_t i = 0; i < persons.size(); ++i) {
         BasePerson& person = *persons[i];
-        EXPECT_LT(Part(person, "Torso").transform().position().y, standing[i] - 0.5f) << person.gameObject().name << " fell";
+        EXPECT_LT(Part(person, "Torso").transform().position().y, standing[i] - 0.5f)
+            << person.gameObject().name << " fell";
         float bent = 0;
         for (Joint* joint : person.GetComponentsInChildren<Joint>()) {
             EXPECT_TRUE(joint->IsLinked());

@@ -41,7 +41,8 @@ TEST_P(Spawns, SpawnedEnemyWearsWhatItsPointChoseAndCountsAsAKill) {
     EXPECT_EQ(WearsAnywhere(enemy, "BulletproofVest"), c.vest);
 
     Transform& torso = *enemy.transform().Find("Torso");
-    torso.gameObject().RequireComponent<HitTarget>().BulletImpact(torso.gameObject().GetComponent<Rigidbody>(), {0, 0, 1});
+    torso.gameObject().RequireComponent<HitTarget>().BulletImpact(torso.gameObject().GetComponent<Rigidbody>(),
+                                                                  {0, 0, 1});
     engine.Step(60);
     EXPECT_TRUE(enemy.IsDead());
     EXPECT_EQ(statistic().Kills, 1) << "a spawned enemy counts like one placed by hand";

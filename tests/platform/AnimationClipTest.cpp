@@ -56,9 +56,9 @@ TEST(AnimationClip, EventSpansCountEachLapAndTheEndOnce) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 0, false, ""},       // no time passed: nothing, not even time 0
-        {0, 0.1, false, "A"},    {0.1, 0.6, false, ""},   {0.55, 0.7, false, "B"},
-        {0.7, 1.3, false, "C"},  // the end of a clip that stops counts once
+        {0, 0, false, ""},  // no time passed: nothing, not even time 0
+        {0, 0.1, false, "A"},    {0.1, 0.6, false, ""},
+        {0.55, 0.7, false, "B"}, {0.7, 1.3, false, "C"},       // the end of a clip that stops counts once
         {1.0, 1.5, false, ""},   {0.5, 2.7, true, "BCABCAB"},  // looping: every lap
     };
     for (const Case& c : cases)
@@ -73,7 +73,8 @@ TEST(AnimationClip, MalformedClipsNameFileAndPath) {
     const Case cases[] = {
         {R"({ "length": 0 })", "/length: must be more than 0"},
         {R"({ "lenght": 1 })", "/lenght: unknown member"},
-        {R"({ "length": 1, "curves": [ { "property": "posiiton", "keys": [] } ] })", "/curves/0/property: unknown property"},
+        {R"({ "length": 1, "curves": [ { "property": "posiiton", "keys": [] } ] })",
+         "/curves/0/property: unknown property"},
         {R"({ "length": 1, "curves": [ { "property": "scale", "keys": [ { "time": 0, "value": [1, 1] } ] } ] })",
          "/curves/0/keys/0/value: expected 3 numbers"},
         {R"({ "length": 1, "curves": [ { "property": "active", "keys": [ { "time": 2, "value": true } ] } ] })",

@@ -146,17 +146,23 @@ TEST_F(AnimatorTest, BoolAndIntegerConditionsCompareTheirValues) {
         bool fires;
     };
     const Case cases[] = {
-        {"bool", R"("value": true)", 1, true},        {"bool", R"("value": true)", 0, false},
-        {"bool", R"("value": false)", 0, true},       {"int", R"("mode": "equals", "value": 2)", 2, true},
-        {"int", R"("mode": "equals", "value": 2)", 3, false}, {"int", R"("mode": "notEqual", "value": 2)", 3, true},
-        {"int", R"("mode": "notEqual", "value": 2)", 2, false}, {"int", R"("mode": "greater", "value": 2)", 3, true},
-        {"int", R"("mode": "greater", "value": 2)", 2, false},  {"int", R"("mode": "less", "value": 2)", 1, true},
+        {"bool", R"("value": true)", 1, true},
+        {"bool", R"("value": true)", 0, false},
+        {"bool", R"("value": false)", 0, true},
+        {"int", R"("mode": "equals", "value": 2)", 2, true},
+        {"int", R"("mode": "equals", "value": 2)", 3, false},
+        {"int", R"("mode": "notEqual", "value": 2)", 3, true},
+        {"int", R"("mode": "notEqual", "value": 2)", 2, false},
+        {"int", R"("mode": "greater", "value": 2)", 3, true},
+        {"int", R"("mode": "greater", "value": 2)", 2, false},
+        {"int", R"("mode": "less", "value": 2)", 1, true},
         {"int", R"("mode": "less", "value": 2)", 2, false},
     };
     for (const Case& c : cases) {
         std::string text = std::string(R"({ "parameters": [ { "name": "P", "kind": ")") + c.kind + R"(" } ],
             "states": [ { "name": "A" }, { "name": "B" } ],
-            "transitions": [ { "from": "A", "to": "B", "conditions": [ { "parameter": "P", )" + c.condition + " } ] } ] }";
+            "transitions": [ { "from": "A", "to": "B", "conditions": [ { "parameter": "P", )" +
+                           c.condition + " } ] } ] }";
         Animator* a = MakeAnimator(MakeController(text, {}));
         if (std::string(c.kind) == "bool") {
             a->SetBool("P", c.value != 0);
@@ -177,7 +183,8 @@ TEST_F(AnimatorTest, ParametersAreAddressedByHashedNames) {
     EXPECT_EQ(id, Animator::StringToHash("WeaponAnimationNum"));
     EXPECT_NE(id, Animator::StringToHash("weaponAnimationNum"));
     Animator* a = MakeAnimator(MakeController(
-        R"({ "parameters": [ { "name": "WeaponAnimationNum", "kind": "int", "default": 3 } ], "states": [ { "name": "A" } ] })", {}));
+        R"({ "parameters": [ { "name": "WeaponAnimationNum", "kind": "int", "default": 3 } ], "states": [ { "name": "A" } ] })",
+        {}));
     EXPECT_EQ(a->GetInteger(id), 3) << "the default";
     a->SetInteger(id, 5);
     EXPECT_EQ(a->GetInteger("WeaponAnimationNum"), 5);
@@ -220,7 +227,8 @@ TEST_F(AnimatorTest, CrossFadeBlendsOverItsDurationAndPlayJumps) {
 TEST_F(AnimatorTest, ATransitionsDurationCrossFadesRotationsToo) {
     auto turn = [](float degrees) {
         return MakeClip(R"({ "length": 1, "loop": true, "curves": [ { "property": "rotation",
-            "keys": [ { "time": 0, "value": [0, )" + std::to_string(degrees) + R"(, 0] } ] } ] })");
+            "keys": [ { "time": 0, "value": [0, )" +
+                        std::to_string(degrees) + R"(, 0] } ] } ] })");
     };
     const char* text = R"({ "parameters": [ { "name": "Turn", "kind": "trigger" } ],
         "states": [ { "name": "A", "clip": "a" }, { "name": "B", "clip": "b" } ],
@@ -269,9 +277,11 @@ TEST_F(AnimatorTest, EventsReachEveryOfferingComponentAndUnheardOnesAreLoggedOnc
 }
 
 TEST_F(AnimatorTest, AnEventMayChangeTheStateItIsPlayedFrom) {
-    auto walk = MakeClip(R"({ "length": 1, "loop": true, "events": [ { "time": 0.1, "function": "Step" }, { "time": 0.2, "function": "Step" } ] })");
-    Animator* a = MakeAnimator(MakeController(R"({ "states": [ { "name": "Walk", "clip": "walk" }, { "name": "Stand", "clip": "stand" } ] })",
-                                              {{"walk", walk}, {"stand", HoldX(7)}}));
+    auto walk = MakeClip(
+        R"({ "length": 1, "loop": true, "events": [ { "time": 0.1, "function": "Step" }, { "time": 0.2, "function": "Step" } ] })");
+    Animator* a = MakeAnimator(
+        MakeController(R"({ "states": [ { "name": "Walk", "clip": "walk" }, { "name": "Stand", "clip": "stand" } ] })",
+                       {{"walk", walk}, {"stand", HoldX(7)}}));
     probe->onStep = [a] { a->Play("Stand"); };
     engine.Step(1, 0.25f);
     EXPECT_EQ(probe->Heard("Step"), 1) << "the rest of the old state's events are dropped";

@@ -24,10 +24,10 @@ TEST(AudioAssets, EverySoundLoadsAudiblyWithoutClipping) {
         EXPECT_LT(clip->Length(), 20.f) << path;
     }
     // The sounds the game's content refers to by name.
-    for (const char* name : {"shot_gun", "shot_shotgun", "shot_assault", "shot_sniper", "enemy_shot", "punch",
-                             "hit_body", "scream_1", "scream_2", "scream_3", "glass_break", "wood_break",
-                             "explosion", "door_kick", "jump", "pickup", "throw", "step", "ui_click", "coin",
-                             "level_complete", "lose", "rocket", "music_loop"})
+    for (const char* name : {"shot_gun",  "shot_shotgun", "shot_assault",   "shot_sniper", "enemy_shot",  "punch",
+                             "hit_body",  "scream_1",     "scream_2",       "scream_3",    "glass_break", "wood_break",
+                             "explosion", "door_kick",    "jump",           "pickup",      "throw",       "step",
+                             "ui_click",  "coin",         "level_complete", "lose",        "rocket",      "music_loop"})
         EXPECT_TRUE(std::filesystem::exists(AssetDatabase::FullPath(std::string("sounds/") + name + ".json"))) << name;
 }
 

@@ -115,7 +115,8 @@ TEST(AudioClip, AssetLoaderReadsSoundsAndReportsTheirMistakes) {
     std::ofstream(dir / "sounds" / "ok.json") << R"({"synth": "tone", "frequency": 440, "duration": 0.1})";
     std::ofstream(dir / "sounds" / "bad.json") << R"({"synth": "tone", "frequency": 440, "duration": 0.1,
         "envelope": {"atack": 0.01}})";
-    AudioClip::FromRecipeText("x", R"({"synth": "noise", "duration": 0.01})").SaveWav((dir / "sounds" / "n.wav").string());
+    AudioClip::FromRecipeText("x", R"({"synth": "noise", "duration": 0.01})")
+        .SaveWav((dir / "sounds" / "n.wav").string());
     AssetDatabase::SetRoot(dir.Path().string());
 
     ContentErrors errors;

@@ -38,7 +38,8 @@ protected:
 TEST_F(AudioSourceScene, PlaysOnAwakeFromContentForLengthOverPitch) {
     std::vector<ContentError> errors;
     GameObject* obj = Load(R"([{"name": "Coin", "components": [
-        {"type": "AudioSource", "clip": "sounds/coin.json", "pitch": 2, "volume": 0.5}]}])"_json, errors);
+        {"type": "AudioSource", "clip": "sounds/coin.json", "pitch": 2, "volume": 0.5}]}])"_json,
+                           errors);
     ASSERT_TRUE(obj) << ContentLoader::JoinErrors(errors);
     auto* src = obj->GetComponent<AudioSource>();
     EXPECT_TRUE(src->isPlaying());
@@ -58,8 +59,8 @@ TEST_F(AudioSourceScene, PlaysOnAwakeFromContentForLengthOverPitch) {
 
 TEST_F(AudioSourceScene, BrokenSoundIsAContentError) {
     std::vector<ContentError> errors;
-    EXPECT_FALSE(Load(R"([{"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/nope.json"}]}])"_json,
-                      errors));
+    EXPECT_FALSE(
+        Load(R"([{"name": "A", "components": [{"type": "AudioSource", "clip": "sounds/nope.json"}]}])"_json, errors));
     ASSERT_EQ(errors.size(), 2u) << "the field, then the sound's own mistake";
     EXPECT_EQ(errors[0].path, "/objects/0/components/0/clip");
     EXPECT_THAT(errors[0].message, ::testing::HasSubstr("cannot load sound \"sounds/nope.json\""));

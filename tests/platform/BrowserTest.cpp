@@ -22,9 +22,11 @@ protected:
         fs::path script = folder / "launcher.sh";
         test::WriteBytes(script,
                          "#!/bin/sh\n"
-                         "out='" + (folder / "launch").string() + "'\n"
-                         "{ printf 'argc=%s\\n' \"$#\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; }"
-                         " > \"$out.tmp.$$\" && mv \"$out.tmp.$$\" \"$out.$$\"\n");
+                         "out='" +
+                             (folder / "launch").string() +
+                             "'\n"
+                             "{ printf 'argc=%s\\n' \"$#\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; }"
+                             " > \"$out.tmp.$$\" && mv \"$out.tmp.$$\" \"$out.$$\"\n");
         fs::permissions(script, fs::perms::owner_all);
         Browser::SetLauncher(script.string());
     }
@@ -53,8 +55,7 @@ protected:
 
 TEST_F(BrowserLaunch, AcceptedAddressIsTheLaunchersOnlyArgument) {
     const std::string urls[] = {
-        "https://example.com/privacy",
-        "http://localhost:8080/a/b?x=1#top",
+        "https://example.com/privacy", "http://localhost:8080/a/b?x=1#top",
         "https://example.com/?q=$(reboot);echo|cat&x=`id`'\"*",  // shell syntax stays literal text
     };
     for (const std::string& url : urls) {

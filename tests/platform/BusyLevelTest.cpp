@@ -46,7 +46,8 @@ TEST(BusyLevel, OurEngineCountsWhatBareBulletCounts) {
         {"clear line of sight", double(ours.clearSightFrames), double(bare.clearSightFrames), 0.05},
     };
     for (const Figure& f : figures)
-        EXPECT_LE(std::abs(f.ours - f.bare), f.tolerance * f.bare) << f.what << ": ours " << f.ours << ", bare " << f.bare;
+        EXPECT_LE(std::abs(f.ours - f.bare), f.tolerance * f.bare)
+            << f.what << ": ours " << f.ours << ", bare " << f.bare;
     EXPECT_GT(ours.hitsRagdoll, 0) << "ragdolls are hit";
     EXPECT_LT(ours.facingMaxDeg, 2.0) << "persons face the player";
 }

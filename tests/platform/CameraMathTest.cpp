@@ -41,7 +41,8 @@ TEST(CameraMath, ScreenAndWorldRoundTrip) {
         SCOPED_TRACE(c.name);
         for (Vec3 s : screenPoints) {
             Vec3 world = camera::ScreenToWorld(c.camera, s);
-            ExpectNear(camera::WorldToScreen(c.camera, world), s, 2e-3f * std::max(1.f, s.z), "screen -> world -> screen");
+            ExpectNear(camera::WorldToScreen(c.camera, world), s, 2e-3f * std::max(1.f, s.z),
+                       "screen -> world -> screen");
             Vec3 back = camera::ScreenToWorld(c.camera, camera::WorldToScreen(c.camera, world));
             ExpectNear(back, world, 1e-3f * std::max(1.f, s.z), "world -> screen -> world");
         }

@@ -19,7 +19,7 @@ TEST(CameraShake, MovesThePictureNotTheAimAndEndsAtRest) {
 
     Time().timeScale = 0.1f;  // in slow motion, the shake keeps real time
     cam->Shake(0.08f, 0.25f);
-    cam->Shake(0.02f, 1.f);   // weaker: the first one goes on
+    cam->Shake(0.02f, 1.f);  // weaker: the first one goes on
     RenderFrame frame;
     float largest = 0;
     for (int i = 0; i < 6; ++i) {  // 0.1 s

@@ -47,7 +47,8 @@ TEST_F(Content, EachMistakeNamesFileAndPath) {
         {R"({"objects":[{"components":[{"type":"Recorder","speed":"fast"}]}]})",
          "assets/scenes/test.json: /objects/0/components/0/speed: expected an integer, got a string \"fast\""},
         {R"({"objects":[{"components":[{"type":"Recorder","target":{"ref":"nobody"}}]}]})",
-         "assets/scenes/test.json: /objects/0/components/0/target: dangling reference: no object with id \"nobody\" in this file"},
+         "assets/scenes/test.json: /objects/0/components/0/target: dangling reference: no object with id \"nobody\" in "
+         "this file"},
         {R"({"objects":[{"id":"a"},{"id":"a"}]})", "assets/scenes/test.json: /objects/1/id: duplicate id \"a\""},
         {R"({"objects":[{"template":"templates/missing.json"}]})",
          "assets/scenes/test.json: /objects/0/template: cannot load template \"templates/missing.json\"\n"
@@ -57,9 +58,11 @@ TEST_F(Content, EachMistakeNamesFileAndPath) {
          "assets/../secret.json: /: an asset path must be relative to assets/ and stay inside it"},
         {R"({"objects":[{"id":"x"},{"components":[{"type":"Recorder","peer":{"ref":"x"}}]}]})",
          "assets/scenes/test.json: /objects/1/components/0/peer: reference \"x\": the object has no Recorder"},
-        {R"({"objects":[{"layer":40}]})", "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
+        {R"({"objects":[{"layer":40}]})",
+         "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
         // 2^32 + 1 would wrap to layer 1 in a 32-bit int.
-        {R"({"objects":[{"layer":4294967297}]})", "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
+        {R"({"objects":[{"layer":4294967297}]})",
+         "assets/scenes/test.json: /objects/0/layer: expected a layer number 0..31, got an integer"},
     };
     for (const auto& c : cases) {
         std::string lines;
@@ -103,7 +106,8 @@ TEST_F(Content, InstantiatingRunsCreationHandlersBeforeReturning) {
     test::Journal().clear();
     auto crate = AssetDatabase::LoadOrThrow<Template>("templates/crate.json");
     Instantiate(*crate, {0, 0, 0}, math::Identity());
-    EXPECT_EQ(test::Journal(), (std::vector<std::string>{"crate.Awake", "crate.OnEnable", "lid.Awake", "lid.OnEnable"}));
+    EXPECT_EQ(test::Journal(),
+              (std::vector<std::string>{"crate.Awake", "crate.OnEnable", "lid.Awake", "lid.OnEnable"}));
 }
 
 TEST_F(Content, InactiveTemplateGivesInactiveCopy) {

@@ -17,12 +17,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name_, const char* value) : name(name_) {
         if (const char* old = getenv(name)) previous = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
 private:

@@ -145,8 +145,9 @@ TEST_F(InputTest, BotTapGoesDownInTheNextFrame) {
 TEST_F(InputTest, ScriptFileEntriesAreCheckedAndNamed) {
     ScriptedInput ok;
     std::string error;
-    ASSERT_TRUE(ok.LoadJson(nlohmann::json::parse(R"([{"frame": 30, "x": 270, "y": 480}, {"frame": 5, "x": 1.5, "y": 2, "hold": 4}])"),
-                            "taps.json", error))
+    ASSERT_TRUE(ok.LoadJson(
+        nlohmann::json::parse(R"([{"frame": 30, "x": 270, "y": 480}, {"frame": 5, "x": 1.5, "y": 2, "hold": 4}])"),
+        "taps.json", error))
         << error;
     EXPECT_EQ(ok.pendingCount(), 2u);
 

@@ -23,23 +23,25 @@ protected:
     // away from its origin, as on a limb whose origin is its shoulder.
     void Build(json joint, Vec3 childPosition, Vec3 childSize, Vec3 childCenter = {0, 0, 0}) {
         joint["connectedBody"] = {{"ref", "parent"}};
-        const json doc = {
-            {"objects",
-             {{{"id", "parent"},
-               {"name", "Parent"},
-               {"position", {0, 5, 0}},
-               {"components", {{{"type", "BoxCollider"}, {"size", {0.4, 0.4, 0.4}}}, {{"type", "Rigidbody"}, {"isKinematic", true}}}}},
-              {{"name", "Child"},
-               {"position", {childPosition.x, childPosition.y, childPosition.z}},
-               {"components",
-                {{{"type", "BoxCollider"},
-                  {"size", {childSize.x, childSize.y, childSize.z}},
-                  {"center", {childCenter.x, childCenter.y, childCenter.z}}},
-                 {{"type", "Rigidbody"}, {"mass", 2}},
-                 joint}}}}}};
+        const json doc = {{"objects",
+                           {{{"id", "parent"},
+                             {"name", "Parent"},
+                             {"position", {0, 5, 0}},
+                             {"components",
+                              {{{"type", "BoxCollider"}, {"size", {0.4, 0.4, 0.4}}},
+                               {{"type", "Rigidbody"}, {"isKinematic", true}}}}},
+                            {{"name", "Child"},
+                             {"position", {childPosition.x, childPosition.y, childPosition.z}},
+                             {"components",
+                              {{{"type", "BoxCollider"},
+                                {"size", {childSize.x, childSize.y, childSize.z}},
+                                {"center", {childCenter.x, childCenter.y, childCenter.z}}},
+                               {{"type", "Rigidbody"}, {"mass", 2}},
+                               joint}}}}}};
         Scene inert;
         std::vector<ContentError> errors;
-        ASSERT_TRUE(ContentLoader::LoadSceneJson(doc, "joints.json", inert, errors)) << ContentLoader::JoinErrors(errors);
+        ASSERT_TRUE(ContentLoader::LoadSceneJson(doc, "joints.json", inert, errors))
+            << ContentLoader::JoinErrors(errors);
         for (GameObject* root : scene.Adopt(inert)) scene.Awaken(root);
     }
     Rigidbody& Parent() const { return *scene.Find("Parent")->GetComponent<Rigidbody>(); }
@@ -89,8 +91,13 @@ TEST_F(Joints, ConeTwistHoldsTheLimbInsideItsCone) {
     // An arm lying out along +x from the parent's side: gravity would swing it straight
     // down, turning it about z, the axis square to both; its 30 degree limit stops it
     // (the 10 degrees about the secondary axis y would stop it sooner).
-    Build({{"type", "CharacterJoint"}, {"anchor", {-0.5, 0, 0}}, {"axis", {1, 0, 0}}, {"secondaryAxis", {0, 1, 0}},
-           {"swing1Limit", 10}, {"swing2Limit", 30}, {"twistLimit", 10}},
+    Build({{"type", "CharacterJoint"},
+           {"anchor", {-0.5, 0, 0}},
+           {"axis", {1, 0, 0}},
+           {"secondaryAxis", {0, 1, 0}},
+           {"swing1Limit", 10},
+           {"swing2Limit", 30},
+           {"twistLimit", 10}},
           {0.7f, 5, 0}, {1, 0.2f, 0.2f});
     CharacterJoint& shoulder = ChildJoint<CharacterJoint>();
     float worst = 0;

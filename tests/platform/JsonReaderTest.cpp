@@ -2,12 +2,12 @@
 // the refusal happened.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "platform/Assets.h"
 #include "platform/ContentLoader.h"
 #include "platform/Engine.h"
 #include "platform/JsonReader.h"
 #include "platform/graphics/Material.h"
-#include "TempFolder.h"
 
 namespace sf {
 namespace {
@@ -51,7 +51,8 @@ TEST(JsonReader, RefusesWhatNoLoaderCouldUseAndSaysWhere) {
              for (size_t i = 0; i <= JsonReader::kMaxObjectMembers; ++i)
                  members += (i ? ", \"m" : "{\"m") + std::to_string(i) + "\": 0";
              return members + "}";
-         }(), "/m1000", "an object with more than 1000 members"},
+         }(),
+         "/m1000", "an object with more than 1000 members"},
         {R"({"pad": ")" + std::string(JsonReader::kMaxFileBytes, ' ') + R"("})", "",
          "more than the 4 MiB a content file may hold"},
     };
@@ -117,7 +118,8 @@ TEST(JsonReader, DeepChildrenEndInAnErrorNotAStackOverflow) {
     json object = {{"name", "L"}};
     for (int i = 0; i < 10000; ++i) object = {{"name", "L"}, {"children", json::array({std::move(object)})}};
     errors.clear();
-    EXPECT_FALSE(ContentLoader::LoadSceneJson({{"objects", json::array({std::move(object)})}}, "mem.json", inert, errors));
+    EXPECT_FALSE(
+        ContentLoader::LoadSceneJson({{"objects", json::array({std::move(object)})}}, "mem.json", inert, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("objects nested deeper than 50 levels"), std::string::npos) << errors[0].message;
     EXPECT_EQ(inert.ObjectCount(), 0u);

@@ -29,10 +29,12 @@ TEST(Math, LookRotationPointsForwardAndKeepsUp) {
 
 TEST(Math, EulerAppliesZThenXThenYAndRoundTrips) {
     Quat q = math::Euler({30, 45, 60});
-    Quat expected = math::AngleAxis(45, math::Up) * math::AngleAxis(30, math::Right) * math::AngleAxis(60, math::Forward);
+    Quat expected =
+        math::AngleAxis(45, math::Up) * math::AngleAxis(30, math::Right) * math::AngleAxis(60, math::Forward);
     EXPECT_NEAR(math::Angle(q, expected), 0.f, 1e-3f);
     const Vec3 angles[] = {{10, 20, 30}, {0, 270, 0}, {80, 10, 350}};
-    for (Vec3 e : angles) EXPECT_NEAR(math::Angle(math::Euler(math::ToEuler(math::Euler(e))), math::Euler(e)), 0.f, 1e-2f);
+    for (Vec3 e : angles)
+        EXPECT_NEAR(math::Angle(math::Euler(math::ToEuler(math::Euler(e))), math::Euler(e)), 0.f, 1e-2f);
 }
 
 TEST(Math, InterpolationFactorsAreClamped) {

@@ -21,7 +21,8 @@ TEST(OutputFile, AFailureIsSaidWithThePathNeverTakenForSuccess) {
     const std::pair<std::string, std::string> cases[] = {
         {"/dev/full", "/dev/full: cannot write: No space left on device"},
         {(dir / "a-folder").string(), (dir / "a-folder").string() + ": cannot write: it is a folder, not a file"},
-        {(dir / "no-such" / "r.json").string(), (dir / "no-such" / "r.json").string() + ": cannot write: No such file or directory"},
+        {(dir / "no-such" / "r.json").string(),
+         (dir / "no-such" / "r.json").string() + ": cannot write: No such file or directory"},
     };
     for (const auto& [path, says] : cases) {
         std::string error;

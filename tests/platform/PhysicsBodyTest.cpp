@@ -24,8 +24,8 @@ protected:
 TEST_F(Bodies, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;
-        float atOnce;         // velocity change right after the call
-        float afterOneStep;   // and after the next step
+        float atOnce;        // velocity change right after the call
+        float afterOneStep;  // and after the next step
     };
     const float m = 2, f = 4;
     const Case cases[] = {
@@ -78,18 +78,18 @@ TEST_F(Bodies, TorqueImpulseGoesThroughTheInertiaTensor) {
 
 TEST_F(Bodies, ExplosionFallsOffWithDistance) {
     struct Case {
-        float nearest;   // distance from the centre to the body's nearest point
+        float nearest;  // distance from the centre to the body's nearest point
         float radius;
         float upwards;
-        Vec3 velocity;   // after an impulse of strength 10 on mass 1
+        Vec3 velocity;  // after an impulse of strength 10 on mass 1
     };
     const Case cases[] = {
-        {5, 10, 0, {5, 0, 0}},      // half the radius: half the strength
+        {5, 10, 0, {5, 0, 0}},  // half the radius: half the strength
         {2.5f, 10, 0, {7.5f, 0, 0}},
-        {0, 10, 0, {10, 0, 0}},     // touching the centre
-        {10, 10, 0, {0, 0, 0}},     // at the edge
-        {12, 10, 0, {0, 0, 0}},     // beyond it
-        {50, 0, 0, {10, 0, 0}},     // radius 0: full strength anywhere
+        {0, 10, 0, {10, 0, 0}},                                     // touching the centre
+        {10, 10, 0, {0, 0, 0}},                                     // at the edge
+        {12, 10, 0, {0, 0, 0}},                                     // beyond it
+        {50, 0, 0, {10, 0, 0}},                                     // radius 0: full strength anywhere
         {5, 10, 5, {5 * std::sqrt(0.5f), 5 * std::sqrt(0.5f), 0}},  // centre lowered by 5
     };
     float z = 0;
@@ -149,7 +149,7 @@ TEST_F(Bodies, InterpolatedBodyIsDrawnBetweenSteps) {
         rb->drag = 0;
         rb->SetVelocity({6, 0, 0});  // 0.1 a step
         engine.Step();
-        Time().timeScale = 0.25f;    // a step every fourth frame
+        Time().timeScale = 0.25f;  // a step every fourth frame
         for (int frame = 0; frame < 9; ++frame) {
             engine.Step();
             float physicsX = rb->position().x;

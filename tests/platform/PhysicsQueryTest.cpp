@@ -53,12 +53,12 @@ TEST_F(Queries, RayIgnoresTheColliderAroundItsOrigin) {
         const char* hit;
     };
     const Case cases[] = {
-        {{0, 0, 0}, "Wall"},         // centre of the box
-        {{0.9f, 0.9f, 0.9f}, "Wall"}, // near its corner
-        {{10, 0, 0.5f}, "WallRight"}, // inside the ball
-        {{-10, 0, 1.9f}, "WallLeft"},  // in the capsule's round end
-        {{-10, 0, -1.2f}, "WallLeft"}, // in its straight part, facing the far end
-        {{0, 0, -3}, "InBox"},       // from outside the box meets it
+        {{0, 0, 0}, "Wall"},            // centre of the box
+        {{0.9f, 0.9f, 0.9f}, "Wall"},   // near its corner
+        {{10, 0, 0.5f}, "WallRight"},   // inside the ball
+        {{-10, 0, 1.9f}, "WallLeft"},   // in the capsule's round end
+        {{-10, 0, -1.2f}, "WallLeft"},  // in its straight part, facing the far end
+        {{0, 0, -3}, "InBox"},          // from outside the box meets it
     };
     for (const Case& c : cases) EXPECT_EQ(HitName(c.origin, {0, 0, 1}), c.hit) << c.origin.x << "," << c.origin.z;
 }
@@ -150,8 +150,8 @@ TEST_F(Queries, ReparentedColliderJoinsTheBodyAndFollowsIt) {
 }
 
 TEST_F(Queries, OverlapSphereFindsTouchingCollidersByMask) {
-    Box("Touching", {1.4f, 0, 0});       // its face at 0.9
-    Box("Apart", {-1.6f, 0, 0});         // its face at -1.1
+    Box("Touching", {1.4f, 0, 0});  // its face at 0.9
+    Box("Apart", {-1.6f, 0, 0});    // its face at -1.1
     Box("Target", {0, 0, 1.2f}, {1, 1, 1}, 10);
     Box("FarTarget", {0, 0, 5}, {1, 1, 1}, 10);
     GameObject* around = Object("Around", {0, 0, 0});

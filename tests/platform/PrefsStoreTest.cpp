@@ -348,8 +348,8 @@ TEST_F(PrefsStoreFile, UnusablePlaceGivesAMemoryStoreAndOneLogLine) {
     fs::create_directory(folder / "a-folder");
     const std::string cases[] = {
         (folder / "plain-file" / "prefs.sqlite").string(),  // the folder cannot be made
-        (folder / "a-folder").string(),                      // the store's name is taken by a folder
-        "",                                                  // no name at all
+        (folder / "a-folder").string(),                     // the store's name is taken by a folder
+        "",                                                 // no name at all
     };
     for (const std::string& place : cases) {
         SCOPED_TRACE(place);
@@ -379,11 +379,12 @@ TEST_F(PrefsStoreFile, TransactionsCommitWholeOrNotAtAll) {
             store->SetInt("Player_Health", 3);
         }
         EXPECT_EQ(store->GetInt("TotalGameMoney"), 20);
-        EXPECT_EQ(PrefsStore::Open(path)->GetInt("Player_Health", -1), -1) << "not committed before the outer group ends";
+        EXPECT_EQ(PrefsStore::Open(path)->GetInt("Player_Health", -1), -1)
+            << "not committed before the outer group ends";
         store->SetInt("CurrentLevel", 1);
     }
-    EXPECT_EQ(PrefsStore::Open(path)->All(),
-              (std::vector<std::pair<std::string, int>>{{"CurrentLevel", 1}, {"Player_Health", 3}, {"TotalGameMoney", 20}}));
+    EXPECT_EQ(PrefsStore::Open(path)->All(), (std::vector<std::pair<std::string, int>>{
+                                                 {"CurrentLevel", 1}, {"Player_Health", 3}, {"TotalGameMoney", 20}}));
     try {
         PrefsStore::Transaction win(*store);
         store->SetInt("TotalGameMoney", 32);
@@ -392,8 +393,7 @@ TEST_F(PrefsStoreFile, TransactionsCommitWholeOrNotAtAll) {
             store->DeleteKey("Player_Health");
             throw std::runtime_error("the handler ends here");
         }
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(store->GetInt("TotalGameMoney"), 20);
     EXPECT_TRUE(store->HasKey("Player_Health"));
     EXPECT_TRUE(Log::Lines().empty());

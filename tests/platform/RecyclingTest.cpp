@@ -30,8 +30,8 @@ protected:
         Journal().clear();
         Log::Clear();
         std::vector<ContentError> errors;
-        ASSERT_TRUE(ContentLoader::LoadSceneJson(nlohmann::json::parse(kTemplate), "recycling.json",
-                                                 tmpl.prototypes, errors))
+        ASSERT_TRUE(
+            ContentLoader::LoadSceneJson(nlohmann::json::parse(kTemplate), "recycling.json", tmpl.prototypes, errors))
             << ContentLoader::JoinErrors(errors);
         tmpl.root = tmpl.prototypes.Roots().front();
     }

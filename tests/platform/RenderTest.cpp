@@ -97,7 +97,8 @@ TEST_F(RenderTest, ObjectsAppearWhereTheCameraMathPutsThem) {
         Vec3 position;
         Color color;
     };
-    const Probe probes[] = {{{1.2f, 0, 0}, {0, 1, 0, 1}}, {{-1.2f, 1.5f, 0}, {1, 1, 0, 1}}, {{0, -1.8f, 1}, {1, 0, 1, 1}}};
+    const Probe probes[] = {
+        {{1.2f, 0, 0}, {0, 1, 0, 1}}, {{-1.2f, 1.5f, 0}, {1, 1, 0, 1}}, {{0, -1.8f, 1}, {1, 0, 1, 1}}};
     for (const Probe& p : probes) frame_.meshes.push_back({kSphereMesh, Place(p.position, Vec3(0.6f)), p.color});
     frame_.sun.direction = {0, 0, 1};
     frame_.ambient = Color::Black();
@@ -143,8 +144,8 @@ TEST_F(RenderTest, ManyObjectsDrawInFewCalls) {
     frame_.camera.rotation = math::Euler({25, 0, 0});
     const Color colors[] = {kRed, {0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.8f, 0.2f, 1}};
     for (int i = 0; i < 300; ++i)
-        frame_.meshes.push_back({i % 4 == 0 ? kSphereMesh : kBoxMesh,
-                                 Place({float(i % 20) - 10.f, 0.5f, float(i / 20)}), colors[i % 3]});
+        frame_.meshes.push_back(
+            {i % 4 == 0 ? kSphereMesh : kBoxMesh, Place({float(i % 20) - 10.f, 0.5f, float(i / 20)}), colors[i % 3]});
     frame_.meshes.push_back({kPlaneMesh, Place({0, 0, 5}, Vec3(3)), Color::White(), Color::Black(), false});
     renderer_->Render(frame_);
     // Three meshes, the spheres far enough to be drawn at two coarser sizes: each size
@@ -209,8 +210,8 @@ TEST_F(RenderTest, GradientSkyRunsFromHorizonToTopAndStaysBehindMeshes) {
     };
     // Looking up, the top of the picture is almost the top colour; looking level, the
     // middle row is the horizon; looking down, the bottom is the ground.
-    const Look looks[] = {{-80, 90, 310, {10, 10, 255, 255}}, {0, 10, 160, {255, 255, 255, 255}},
-                          {80, 90, 10, {0, 255, 0, 255}}};
+    const Look looks[] = {
+        {-80, 90, 310, {10, 10, 255, 255}}, {0, 10, 160, {255, 255, 255, 255}}, {80, 90, 10, {0, 255, 0, 255}}};
     for (const Look& look : looks) {
         SCOPED_TRACE(look.pitch);
         frame_.camera.rotation = math::Euler({look.pitch, 0, 0});
@@ -311,10 +312,11 @@ protected:
         frame_.meshes.push_back({kSphereMesh, Place({1.5f, 0.6f, -1}, Vec3(1.2f)), {0.25f, 0.45f, 0.9f, 1}});
         // The player stand-in: a red capsule with a glowing visor.
         frame_.meshes.push_back({kCapsuleMesh, Place({0, 1, 1.5f}, Vec3(0.8f, 0.5f, 0.8f)), {0.85f, 0.2f, 0.2f, 1}});
-        frame_.meshes.push_back({kBoxMesh, Place({0, 1.3f, 1.15f}, Vec3(0.5f, 0.12f, 0.1f)), Color::Black(),
-                                 {0.3f, 0.9f, 1.f, 1}, false});
+        frame_.meshes.push_back(
+            {kBoxMesh, Place({0, 1.3f, 1.15f}, Vec3(0.5f, 0.12f, 0.1f)), Color::Black(), {0.3f, 0.9f, 1.f, 1}, false});
         for (int i = 0; i < 6; ++i)
-            frame_.meshes.push_back({kBoxMesh, Place({-5.f + 2.f * float(i), 0.25f, 11}, Vec3(1, 0.5f, 1)),
+            frame_.meshes.push_back({kBoxMesh,
+                                     Place({-5.f + 2.f * float(i), 0.25f, 11}, Vec3(1, 0.5f, 1)),
                                      {0.35f + 0.1f * float(i), 0.3f, 0.55f - 0.05f * float(i), 1}});
         frame_.pointLights.push_back({true, {2.2f, 1.f, 1.8f}, {1, 0.55f, 0.2f, 1}, 1.6f, 5});
         frame_.pointLights.push_back({true, {4.5f, 1.f, 2.2f}, {0.3f, 0.5f, 1, 1}, 1.2f, 5});

@@ -108,8 +108,8 @@ TEST_F(SceneManagerTest, LoadSceneSwapsAtTheEndOfTheFrame) {
     EXPECT_EQ(Scenes().ActiveSceneName(), "Menu") << "nothing changes inside the frame";
     engine.Step();
     EXPECT_EQ(Scenes().ActiveSceneName(), "Game");
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"menu.Start", "menu.OnDisable", "menu.OnDestroy",
-                                                   "player.Awake", "player.OnEnable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"menu.Start", "menu.OnDisable", "menu.OnDestroy", "player.Awake",
+                                                   "player.OnEnable"}));
 }
 
 TEST_F(SceneManagerTest, KeptObjectsSurviveALoad) {

@@ -64,8 +64,8 @@ TEST_F(TwoBoneIKTest, ReachesReachableTargetsAndKeepsBoneLengths) {
         Build(c.elbow, c.hand);
         goal->transform().SetPosition(origin + c.target);
         engine.Step();
-        EXPECT_NEAR(glm::distance(At(hand), At(goal)), 0, 1e-3) << "target " << c.target.x << "," << c.target.y
-                                                                 << "," << c.target.z;
+        EXPECT_NEAR(glm::distance(At(hand), At(goal)), 0, 1e-3)
+            << "target " << c.target.x << "," << c.target.y << "," << c.target.z;
         ExpectLengthsKept();
     }
 }
@@ -118,7 +118,8 @@ TEST_F(TwoBoneIKTest, SolvesAfterTheAnimationUpdateEveryFrame) {
     goal->transform().SetPosition(origin + Vec3(0.5f, -1, 0.5f));
     // A clip that swings the shoulder about every frame, as a walk cycle would.
     auto* player = shoulder->AddComponent<Animation>();
-    player->clip = Asset<AnimationClip>(test::MakeClip(R"({ "length": 1, "loop": true, "curves": [ { "property": "rotation",
+    player->clip =
+        Asset<AnimationClip>(test::MakeClip(R"({ "length": 1, "loop": true, "curves": [ { "property": "rotation",
         "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.5, "value": [40, 0, 0] }, { "time": 1, "value": [0, 0, 0] } ] } ] })"));
     player->Play();
     for (int frame = 0; frame < 20; ++frame) {

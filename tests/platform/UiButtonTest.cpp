@@ -23,7 +23,8 @@ class UiClickTarget : public Component {
     SF_COMPONENT(UiClickTarget)
 public:
     bool InvokeOperation(std::string_view op) override {
-        return CallOperation<UiClickTarget>(op, {{"PlayNext", &UiClickTarget::PlayNext}, {"Fail", &UiClickTarget::Fail}});
+        return CallOperation<UiClickTarget>(op,
+                                            {{"PlayNext", &UiClickTarget::PlayNext}, {"Fail", &UiClickTarget::Fail}});
     }
     void PlayNext() { ++plays; }
     void Fail() { throw std::runtime_error("no next level"); }
@@ -146,7 +147,8 @@ TEST_F(UiButton, AuthoredBindingsCallOperationsByName) {
             {"target": {"ref": "gm"}, "operation": "PlayNext"}]}]}]}
     ])"));
     Gesture(onButton, onButton);
-    EXPECT_EQ(Get<UiClickTarget>("GameManager")->plays, 2) << "each binding to PlayNext ran; the failing one ended alone";
+    EXPECT_EQ(Get<UiClickTarget>("GameManager")->plays, 2)
+        << "each binding to PlayNext ran; the failing one ended alone";
     EXPECT_TRUE(clickFrames.empty()) << "the canvas sorted on top caught the tap";
     EXPECT_TRUE(Log::Contains("UiClickTarget handler Fail: no next level"));
     EXPECT_TRUE(Log::Contains("no component UiFrameProbe of 'GameManager' offers operation 'PlayNext'"));

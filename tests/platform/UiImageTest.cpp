@@ -44,7 +44,8 @@ TEST(UiFillGeometry, FillsShowTheRightShareOfTheShape) {
     };
     std::vector<FillGeometry::Polygon> pieces;
     for (const Case& c : cases) {
-        FillGeometry::Pieces(FillGeometry::RectPolygon(square), square, c.method, c.origin, c.clockwise, c.amount, pieces);
+        FillGeometry::Pieces(FillGeometry::RectPolygon(square), square, c.method, c.origin, c.clockwise, c.amount,
+                             pieces);
         EXPECT_NEAR(PiecesArea(pieces), c.area, 0.5f) << c.name;
         auto covers = [&](Vec2 p) {
             for (auto& piece : pieces) {
@@ -87,7 +88,8 @@ protected:
     std::string LoadError(const std::string& sprite) {
         Scene inert;
         std::vector<ContentError> errors;
-        nlohmann::json doc = {{"objects", {{{"name", "I"}, {"components", {{{"type", "Image"}, {"sprite", sprite}}}}}}}};
+        nlohmann::json doc = {
+            {"objects", {{{"name", "I"}, {"components", {{{"type", "Image"}, {"sprite", sprite}}}}}}}};
         ContentLoader::LoadSceneJson(doc, "test.json", inert, errors);
         return ContentLoader::JoinErrors(errors);
     }

@@ -47,12 +47,17 @@ TEST_F(UiLayout, AnchorsAndPivotPlaceWidgetsFromTheReferenceResolution) {
     const Case cases[] = {
         {"centred box", R"({"sizeDelta": [200, 100]})", {220, 455, 100, 50}},
         {"moved from the centre", R"({"sizeDelta": [200, 100], "anchoredPosition": [100, -200]})", {270, 355, 100, 50}},
-        {"stretched over the screen", R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})", {0, 0, 540, 960}},
-        {"top left corner", R"({"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [20, -40], "sizeDelta": [300, 100]})",
+        {"stretched over the screen",
+         R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})",
+         {0, 0, 540, 960}},
+        {"top left corner",
+         R"({"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [20, -40], "sizeDelta": [300, 100]})",
          {10, 890, 150, 50}},
-        {"bottom right corner", R"({"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-10, 10], "sizeDelta": [100, 100]})",
+        {"bottom right corner",
+         R"({"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-10, 10], "sizeDelta": [100, 100]})",
          {485, 5, 50, 50}},
-        {"top bar with margins", R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 120]})",
+        {"top bar with margins",
+         R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [-40, 120]})",
          {10, 900, 520, 60}},
     };
     for (const Case& c : cases) {
@@ -85,15 +90,20 @@ TEST_F(UiLayout, CanvasScaleBlendsWidthAndHeightInsideTheSafeArea) {
         float scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.5f, 0.5f},   {{1080, 1920}, 0.f, 1.f},   {{1080, 960}, 0.f, 1.f},
-        {{1080, 960}, 1.f, 0.5f},   {{1080, 960}, 0.5f, std::sqrt(0.5f)}, {{2160, 1920}, 0.5f, std::sqrt(2.f)},
+        {{540, 960}, 0.5f, 0.5f},
+        {{1080, 1920}, 0.f, 1.f},
+        {{1080, 960}, 0.f, 1.f},
+        {{1080, 960}, 1.f, 0.5f},
+        {{1080, 960}, 0.5f, std::sqrt(0.5f)},
+        {{2160, 1920}, 0.5f, std::sqrt(2.f)},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ui::Canvas::ScaleFor({1080, 1920}, c.match, c.area), c.scale, 1e-5)
             << c.area.x << "x" << c.area.y << " match " << c.match;
 
     ui.SetSafeAreaInsets({0, 0, 60, 20});
-    ui::RectTransform* w = Widget(nlohmann::json::parse(R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})"));
+    ui::RectTransform* w =
+        Widget(nlohmann::json::parse(R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})"));
     ExpectRect(Get<ui::Canvas>("Canvas")->screenRect(), {0, 20, 540, 880}, "canvas inside the safe area");
     ExpectRect(w->screenRect(), {0, 20, 540, 880}, "a stretched widget fills the safe area");
 }
@@ -166,7 +176,8 @@ TEST_F(UiLayout, FillAmountIsClampedWhereverItComesFrom) {
         image.SetFillAmount(c.set);
         EXPECT_FLOAT_EQ(image.fillAmount(), c.read) << "set " << c.set;
     }
-    Load(nlohmann::json::parse(R"([{"name": "Bar", "components": [{"type": "Image", "fillMethod": "Horizontal", "fillAmount": 2.5}]}])"));
+    Load(nlohmann::json::parse(
+        R"([{"name": "Bar", "components": [{"type": "Image", "fillMethod": "Horizontal", "fillAmount": 2.5}]}])"));
     EXPECT_FLOAT_EQ(Get<ui::Image>("Bar")->fillAmount(), 1.f);
 }
 

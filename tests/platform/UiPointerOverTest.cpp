@@ -50,12 +50,16 @@ TEST_F(UiPointerOver, AnswersForFingersAndTheMouse) {
         {"over the button", [] {}, {270, 480}, true},
         {"over empty screen", [] {}, {270, 800}, false},
         {"over a label whose image taps pass through",
-         [&] { Get<ui::Graphic>("Play")->raycastTarget = false; }, {270, 480}, true},
+         [&] { Get<ui::Graphic>("Play")->raycastTarget = false; },
+         {270, 480},
+         true},
         {"over a button that is fully transparent", [&] { Get<ui::Graphic>("Play")->color.a = 0; }, {270, 480}, true},
         {"over an inactive canvas", [&] { Object("Canvas")->SetActive(false); }, {270, 480}, false},
         {"over a switched-off canvas", [&] { Get<ui::Canvas>("Canvas")->SetEnabled(false); }, {270, 480}, false},
         {"over a branch that lets taps through",
-         [&] { Object("Play")->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false; }, {270, 480}, false},
+         [&] { Object("Play")->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false; },
+         {270, 480},
+         false},
     };
     for (const Case& c : cases) {
         Fresh();

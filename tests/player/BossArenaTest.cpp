@@ -51,8 +51,8 @@ TEST_F(BossArena, StandsStillForTheWaitThenCirclesAtEighteenDegreesASecond) {
     const double from = Bearing();
     RunGameTime(2);
     EXPECT_NEAR(std::abs(Bearing() - from), 36, 0.5);
-    EXPECT_NEAR(math::Distance(player().transform().position(), kCentre),
-                math::Distance(entered, kCentre), 1e-2f) << "a circle round the centre";
+    EXPECT_NEAR(math::Distance(player().transform().position(), kCentre), math::Distance(entered, kCentre), 1e-2f)
+        << "a circle round the centre";
 }
 
 struct UnlockCase {
@@ -81,8 +81,14 @@ TEST_P(BossUnlock, UnlocksTheNextWeaponAndLeavesThroughThePortal) {
     // Stored only at the portal, with the level index (a kill in the finale keeps none).
     EXPECT_EQ(prefs->GetInt("Player_Weapon_unlocked", -1), c.unlockedBefore);
     EXPECT_EQ(prefs->GetInt("Player_Weapon", -1), weaponBefore);
-    ASSERT_TRUE(StepUntil([&] { return player().WeaponHolder()->Weapon() != nullptr && !player().WeaponHolder()->Weapon()->gameObject().destroyRequested(); }, 300));
-    EXPECT_EQ(player().Anim()->GetInteger("WeaponAnimationNum"), player().WeaponHolder()->Weapon()->GetWeaponAnimationNum());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return player().WeaponHolder()->Weapon() != nullptr &&
+                   !player().WeaponHolder()->Weapon()->gameObject().destroyRequested();
+        },
+        300));
+    EXPECT_EQ(player().Anim()->GetInteger("WeaponAnimationNum"),
+              player().WeaponHolder()->Weapon()->GetWeaponAnimationNum());
 
     ASSERT_TRUE(StepUntil([&] { return portalRef->activeSelf(); }, 300));
     const Vec3 placedFrom = player().transform().position();
@@ -95,13 +101,16 @@ TEST_P(BossUnlock, UnlocksTheNextWeaponAndLeavesThroughThePortal) {
     // The menu replaces the game scene at the end of the frame that asks for it, so the
     // distance is measured frame by frame until then.
     float toPortal = 1e9f;
-    ASSERT_TRUE(StepUntil([&] {
-        if (scenes->SceneRequests() > 0) return true;
-        Vec3 d = portalRef->transform().position() - player().transform().position();
-        d.y = 0;
-        toPortal = glm::length(d);
-        return false;
-    }, 300)) << "never walked into the portal";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (scenes->SceneRequests() > 0) return true;
+            Vec3 d = portalRef->transform().position() - player().transform().position();
+            d.y = 0;
+            toPortal = glm::length(d);
+            return false;
+        },
+        300))
+        << "never walked into the portal";
     EXPECT_EQ(scenes->LastRequestedScene(), "WeaponSelector");
     EXPECT_EQ(prefs->GetInt("Player_Weapon_unlocked", -1), c.stored);
     EXPECT_EQ(prefs->GetInt("Player_Weapon", -1), c.weapon);

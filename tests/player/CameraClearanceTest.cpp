@@ -69,7 +69,8 @@ TEST_F(CameraClearanceScene, PullBackFindsTheFirstClearStep) {
     EXPECT_LT(0.1f + back - 0.05f, CameraClearance::Reach(View({0, 0, 0}))) << "the first clear step, not a later one";
     EXPECT_FALSE(CameraClearance::Blocked({0, 0, -1}, View({0, 0, -back}), nullptr));
     Box("Close", {0, 0, 0}, {2, 2, 1});
-    EXPECT_LT(CameraClearance::PullBack({0, 0, -1}, View({0, 0, 0}), nullptr, 0.05f, 0.3f), 0) << "no step clears a wall at the lens";
+    EXPECT_LT(CameraClearance::PullBack({0, 0, -1}, View({0, 0, 0}), nullptr, 0.05f, 0.3f), 0)
+        << "no step clears a wall at the lens";
 }
 
 }  // namespace

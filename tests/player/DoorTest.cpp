@@ -39,7 +39,8 @@ TEST_P(DoorAhead, OpensBeforeTheCharacterReachesIt) {
         if (eyeZ < doorZ - DoorsAhead::kClearance) continue;
         reached = true;
         EXPECT_FALSE(door.RequireComponent<Animation>().IsPlaying()) << "still swinging when the character got there";
-        EXPECT_NEAR(glm::dot(hinge.localRotation() * math::Right, open * math::Right), 1, 1e-4f) << "the leaves are not open";
+        EXPECT_NEAR(glm::dot(hinge.localRotation() * math::Right, open * math::Right), 1, 1e-4f)
+            << "the leaves are not open";
     }
     ASSERT_TRUE(reached) << "the character never got to the door";
     ASSERT_TRUE(StepUntil([&] { return player().transform().position().z > doorZ + 1; }, 4000));

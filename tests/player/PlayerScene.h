@@ -77,7 +77,8 @@ protected:
               {{"id", "gc"},
                {"name", "GameController"},
                {"tag", "GameController"},
-               {"components", {{{"type", "GameManager"}, {"marketingManager", {{"ref", "gc"}}}}, {{"type", "Marketing"}}}}}}}};
+               {"components",
+                {{{"type", "GameManager"}, {"marketingManager", {{"ref", "gc"}}}}, {{"type", "Marketing"}}}}}}}};
         Scene inert;
         std::vector<ContentError> errors;
         ASSERT_TRUE(ContentLoader::LoadSceneJson(scene, "game-scene", inert, errors))

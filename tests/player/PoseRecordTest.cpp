@@ -48,7 +48,8 @@ TEST_F(PoseRecords, SavedPoseReadBackPutsAnotherFigureIntoItsLocalPose) {
     const Transform& original = *posed.Find("Body/Leg");
     EXPECT_LT(math::Distance(leg.localPosition(), original.localPosition()), 1e-6f);
     EXPECT_LT(math::Angle(leg.localRotation(), original.localRotation()), 1e-3f);
-    EXPECT_LT(math::Distance(leg.position(), original.position() + Vec3(5, 0, 3)), 1e-5f) << "the parent decides the world pose";
+    EXPECT_LT(math::Distance(leg.position(), original.position() + Vec3(5, 0, 3)), 1e-5f)
+        << "the parent decides the world pose";
 
     read.Sets[0].Elements[0].ApplyToOtherTransform(nullptr);  // an absent target is passed over
 }
@@ -60,7 +61,9 @@ TEST_F(PoseRecords, BrokenFileNamesThePath) {
     const auto doc = nlohmann::json::parse(R"({"Sets": [{"SetName": "Rest", "Elements": [{"XPosition": "far"}]}]})");
     EXPECT_FALSE(read.Load(doc, "poses.json", errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "poses.json: /Sets/0/Elements/0/XPosition: expected a number within a float's range, got a string \"far\"");
+    EXPECT_EQ(
+        errors[0].ToString(),
+        "poses.json: /Sets/0/Elements/0/XPosition: expected a number within a float's range, got a string \"far\"");
     ASSERT_EQ(read.Sets.size(), 1u);
     EXPECT_EQ(read.Sets[0].SetName, "Kept") << "nothing half-read reaches the collection";
 }

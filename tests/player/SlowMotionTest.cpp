@@ -21,10 +21,12 @@ TEST_F(SlowMotion, SlowsForThreeTenthsOfGameTimeAfterAShortDelay) {
     const double chosenAt = Time().time;
     PostProcessVolume& volume = *FindObjectOfType<PostProcessVolume>();
     std::vector<Sample> samples;
-    ASSERT_TRUE(StepUntil([&] {
-        samples.push_back({Time().time - chosenAt, Time().timeScale, volume.depthOfField.active});
-        return samples.size() > 1 && Time().timeScale == 1 && samples[samples.size() - 2].timeScale != 1;
-    }, 400));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            samples.push_back({Time().time - chosenAt, Time().timeScale, volume.depthOfField.active});
+            return samples.size() > 1 && Time().timeScale == 1 && samples[samples.size() - 2].timeScale != 1;
+        },
+        400));
 
     const double frame = 1.0 / 60, slowFrame = 0.15 / 60, eps = 1e-4;
     auto slowStart = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.timeScale != 1; });

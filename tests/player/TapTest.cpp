@@ -24,10 +24,12 @@ TEST_F(Taps, TapOnAHeadDeepInTheLevelHitsIt) {
     ASSERT_TRUE(StepUntil([&] { return TargetingHitBox(); }, 60));
     Transform& head = *enemy().transform().Find("Head");
     // Let the body turn until the head is well inside the view.
-    ASSERT_TRUE(StepUntil([&] {
-        const Vec2 p = ScreenPointOf(head.position());
-        return p.x > 100 && p.x < 440;
-    }, 600));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const Vec2 p = ScreenPointOf(head.position());
+            return p.x > 100 && p.x < 440;
+        },
+        600));
     const Vec2 onHead = ScreenPointOf(head.position());
     // At this depth the world point under the finger, taken as a direction from the
     // camera, passes beside the head: the ray has to go through the pixel instead.
@@ -72,7 +74,7 @@ TEST_F(Taps, TapDuringTheSwingAimsThroughThePictureShown) {
     player().SetStartPosition({0, 0, 60});
     ASSERT_TRUE(StepUntil([&] { return TargetingHitBox(); }, 60));
     const CameraState shown = Camera::main()->State();
-    Click({270, 900});  // the sky
+    Click({270, 900});                       // the sky
     const Vec2 clicked = Click({400, 520});  // where the target is swinging into view
     for (int frame = 0; frame < 3; ++frame) engine.Step();
     const CameraState now = Camera::main()->State();

@@ -78,7 +78,8 @@ TEST_P(PickUp, TapOnAWeaponLyingInTheLevel) {
     if (c.offsetPx > 0) {
         RaycastHit hit;
         const CameraRay ray = Camera::main()->ScreenPointToRay({tap.x, tap.y, 0});
-        ASSERT_FALSE(Physics().Raycast(ray.origin, ray.direction, hit, 100) && hit.collider->transform().IsChildOf(&item->transform()))
+        ASSERT_FALSE(Physics().Raycast(ray.origin, ray.direction, hit, 100) &&
+                     hit.collider->transform().IsChildOf(&item->transform()))
             << "the finger is meant to land beside the weapon's collider";
     }
     Tap(tap);
@@ -140,7 +141,8 @@ TEST_P(SupportHand, LeftHandHoldsTheGripUntilTheWeaponIsThrown) {
         const Transform* grip = Holder().Weapon()->transform().Find(WeaponHolder::kSupportGripName);
         ASSERT_NE(grip, nullptr) << "weapon " << GetParam() << " has no grip for the left hand";
         EXPECT_LT(glm::length(hand.position() - grip->position()), 1e-4f) << "frame " << frame;
-        const Vec3 sleeveFront = sleeve.localPosition() + sleeve.localRotation() * Vec3(0, 0, sleeve.localScale().z * 0.5f);
+        const Vec3 sleeveFront =
+            sleeve.localPosition() + sleeve.localRotation() * Vec3(0, 0, sleeve.localScale().z * 0.5f);
         EXPECT_LT(glm::length(sleeveFront - hand.localPosition()), 1e-3f) << "frame " << frame;
     }
     Holder().ThrowWeapon({0, 60, 80});

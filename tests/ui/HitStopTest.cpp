@@ -11,9 +11,9 @@ constexpr float kFrame = 1.f / 60.f;
 
 struct Case {
     const char* name;
-    float found;       // the time scale when the hit lands
-    float changedTo;   // set by someone else during the freeze; < 0: nobody
-    float expected;    // the time scale once the freeze is over
+    float found;      // the time scale when the hit lands
+    float changedTo;  // set by someone else during the freeze; < 0: nobody
+    float expected;   // the time scale once the freeze is over
 };
 
 TEST(HitStop, RestoresTheTimeScaleItFoundUnlessItWasChangedMeanwhile) {

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(HpPanelTest, ShowsOneFullHeartPerHealthPoint) {
-    const std::pair<int, const char*> cases[] = {{3, "FFF"}, {0, "EEE"}, {2, "FFE"}, {1, "FEE"},
+    const std::pair<int, const char*> cases[] = {{3, "FFF"},  {0, "EEE"}, {2, "FFE"}, {1, "FEE"},
                                                  {-1, "EEE"}, {5, "FFF"}, {2, "FFE"}};
     for (auto [health, hearts] : cases) {
         panel->HealthSpritesSetup(health);

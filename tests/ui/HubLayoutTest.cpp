@@ -30,8 +30,8 @@ protected:
     }
     // The hub's pieces that stand over the level while it runs.
     std::vector<std::string> HubPieces() const {
-        return {"GamePanel/PauseButton", "GamePanel/Money", "GamePanel/HpPanel", "GamePanel/BossBar",
-                "GamePanel/BossBar/Boss", "GamePanel/LevelProgress"};
+        return {"GamePanel/PauseButton", "GamePanel/Money",        "GamePanel/HpPanel",
+                "GamePanel/BossBar",     "GamePanel/BossBar/Boss", "GamePanel/LevelProgress"};
     }
     void ExpectClearOfTheHub(GameObject& piece, const std::string& what) {
         for (const std::string& path : HubPieces())

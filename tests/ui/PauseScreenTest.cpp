@@ -6,9 +6,9 @@
 
 #include "flow/GameManager.h"
 #include "frontend/SceneFlow.h"
+#include "persons/Enemy.h"
 #include "platform/PrefsStore.h"
 #include "platform/audio/AudioSource.h"
-#include "persons/Enemy.h"
 #include "player/Player.h"
 #include "ui/PauseScreen.h"
 #include "ui/SwitchButton.h"
@@ -64,8 +64,9 @@ TEST_P(PauseAtScale, ResumeGivesBackTheScaleThePauseFound) {
     EXPECT_FLOAT_EQ(Time().timeScale, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, PauseAtScale, ::testing::Values(1.f, 0.15f),
-                         [](const auto& tested) { return tested.param == 1.f ? std::string("normal") : std::string("slowMotion"); });
+INSTANTIATE_TEST_SUITE_P(Scales, PauseAtScale, ::testing::Values(1.f, 0.15f), [](const auto& tested) {
+    return tested.param == 1.f ? std::string("normal") : std::string("slowMotion");
+});
 
 // Pressed again, the button lies under the open screen; opened again in code, the
 // screen keeps the scale it recorded first. Either way resume does not leave the game
@@ -109,7 +110,8 @@ TEST_F(Pause, AScaleSetInTheFrameOfThePressDoesNotRunTheGameBehindTheScreen) {
     engine().Step();
     Time().timeScale = 0.15f;
     setter->scale = 1;  // the slow motion ends in the frame the press lands
-    GetInput().QueueTap(Object("Hub/GamePanel/PauseButton").RequireComponent<ui::RectTransform>().screenRect().center());
+    GetInput().QueueTap(
+        Object("Hub/GamePanel/PauseButton").RequireComponent<ui::RectTransform>().screenRect().center());
     engine().Step(2);
     ASSERT_TRUE(Screen().IsOpen());
     EXPECT_EQ(Time().timeScale, 0.f);

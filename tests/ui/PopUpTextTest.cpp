@@ -36,7 +36,9 @@ TEST_F(PopUp, RisesFadesAndRemovesItselfInRealTime) {
 // the letter's own colour, each blended by its alpha.
 Color SeenOver(Color background, const ui::Text& label) {
     Color seen = background;
-    for (int copy = 0; copy < 8; ++copy) seen = math::Lerp(seen, Color{label.outlineColor.r, label.outlineColor.g, label.outlineColor.b, 1}, label.outlineColor.a);
+    for (int copy = 0; copy < 8; ++copy)
+        seen = math::Lerp(seen, Color{label.outlineColor.r, label.outlineColor.g, label.outlineColor.b, 1},
+                          label.outlineColor.a);
     return math::Lerp(seen, Color{label.color.r, label.color.g, label.color.b, 1}, label.color.a);
 }
 

@@ -54,8 +54,10 @@ TEST_F(UiManagerTest, TransitionsShowTheLevelsWonSinceTheLastBoss) {
 }
 
 TEST_F(UiManagerTest, BossPointsFollowTheCycle) {
-    const std::tuple<int, int, int> cases[] = {{0, 5, 0}, {4, 5, 4}, {5, 5, 0}, {19, 5, 4}, {7, 10, 7}, {-3, 5, 0}, {3, 0, 0}};
-    for (auto [index, count, points] : cases) EXPECT_EQ(UiManager::BossPoints(index, count), points) << index << "/" << count;
+    const std::tuple<int, int, int> cases[] = {{0, 5, 0},  {4, 5, 4},  {5, 5, 0}, {19, 5, 4},
+                                               {7, 10, 7}, {-3, 5, 0}, {3, 0, 0}};
+    for (auto [index, count, points] : cases)
+        EXPECT_EQ(UiManager::BossPoints(index, count), points) << index << "/" << count;
 }
 
 TEST_F(UiManagerTest, MorePointsThanTheBarHoldsLightThemAll) {

@@ -23,7 +23,9 @@ class Rocket : public test::PlayerScene, public ::testing::WithParamInterface<Ro
 protected:
     GameObject& Launch(const RocketCase& c) {
         static const nlohmann::json entry = {
-            {"name", "Rocket"}, {"tag", "Rocket"}, {"layer", 10},
+            {"name", "Rocket"},
+            {"tag", "Rocket"},
+            {"layer", 10},
             {"components",
              {{{"type", "BossRocket"}, {"explosionTemplate", "templates/effects/rocket_explosion.json"}, {"timer", 1}},
               {{"type", "SphereCollider"}, {"radius", 0.3}}}}};

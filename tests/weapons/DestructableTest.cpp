@@ -21,7 +21,9 @@ constexpr const char* kBarrel = "templates/props/explosive_barrel.json";
 
 class DestructableTest : public test::PropsScene {
 protected:
-    static bool Broken(const Destructable& prop) { return !prop.itemCollider->enabled() && !prop.itemRenderer->enabled(); }
+    static bool Broken(const Destructable& prop) {
+        return !prop.itemCollider->enabled() && !prop.itemRenderer->enabled();
+    }
     static bool DebrisOut(const Destructable& prop) {
         for (const Ref<Rigidbody>& part : prop.destroyedParts)
             if (!part->gameObject().activeInHierarchy()) return false;
@@ -36,7 +38,10 @@ TEST_F(DestructableTest, AShotPropBreaksIntoDebrisAndCountsOnlyWhenMarked) {
     } cases[] = {{kCrate, true}, {kCrate, false}, {kGlass, true}, {kGlass, false}};
     std::vector<Placed> props;
     for (size_t i = 0; i < std::size(cases); ++i)
-        props.push_back({cases[i].templatePath, "Prop" + std::to_string(i), {6.f * i, 0, 0}, "Destructable",
+        props.push_back({cases[i].templatePath,
+                         "Prop" + std::to_string(i),
+                         {6.f * i, 0, 0},
+                         "Destructable",
                          {{"_countInStatistics", cases[i].marked}}});
     OpenWith(props);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -56,7 +61,8 @@ TEST_F(DestructableTest, AShotPropBreaksIntoDebrisAndCountsOnlyWhenMarked) {
         EXPECT_EQ(Statistic().ObjectsDestroyed - counted, c.marked ? 1 : 0);
         RaycastHit hit;
         const bool struck = Physics().Raycast(centre + Vec3(0, 0, 3), -math::Forward, hit, 3);
-        EXPECT_FALSE(struck && hit.collider == prop.itemCollider.get()) << "a broken prop is no target; its debris may be";
+        EXPECT_FALSE(struck && hit.collider == prop.itemCollider.get())
+            << "a broken prop is no target; its debris may be";
         EXPECT_EQ(bystander.velocity(), Vec3(0)) << "only an explosive prop pushes what is around it";
 
         for (const Ref<Rigidbody>& part : prop.destroyedParts)
@@ -109,7 +115,9 @@ TEST_F(DestructableTest, ABlastStrikesHitBoxesAndPushesBodiesWithinItsRadiusOnly
 // blasts once (the hit box among them is struck by each blast once), even the one
 // that two blasts caught. A fourth one further off stays.
 TEST_F(DestructableTest, AChainBreaksEveryNeighbourInTheSameCallAndEachBlastsOnce) {
-    OpenWith({{kBarrel, "First"}, {kBarrel, "Second", {2, 0, 0}}, {kBarrel, "Third", {1, 0, 1.5f}},
+    OpenWith({{kBarrel, "First"},
+              {kBarrel, "Second", {2, 0, 0}},
+              {kBarrel, "Third", {1, 0, 1.5f}},
               {kBarrel, "Far", {9, 0, 0}}});
     test::BlowRecorder& person = Recorder();
     HitBox(person, "Among", {1, 1, 0.5f});
@@ -123,7 +131,6 @@ TEST_F(DestructableTest, AChainBreaksEveryNeighbourInTheSameCallAndEachBlastsOnc
     EXPECT_EQ(person.blows.size(), 3u);
     EXPECT_EQ(Statistic().ObjectsDestroyed, 3);
 }
-
 
 // Debris that stops in mid-air (a piece asleep before it landed, or one nothing holds)
 // lies on something or is gone within two seconds of stopping.
@@ -180,8 +187,10 @@ TEST_F(DestructableTest, LooseThingsAtTheEyeAreNotDrawn) {
         GameObject* piece = engine.scene().CreateObject(board ? "Board" : "Gun");
         piece->transform().SetLocalScale(Vec3(0.2f));
         auto* renderer = piece->AddComponent<MeshRenderer>();
-        if (board) piece->AddComponent<Debris>();
-        else piece->AddComponent<HideNearCamera>();
+        if (board)
+            piece->AddComponent<Debris>();
+        else
+            piece->AddComponent<HideNearCamera>();
         const std::pair<float, bool> cases[] = {{0.5f, false}, {HideNearCamera::kNearRange + 0.5f, true}};
         for (auto [distance, drawn] : cases) {
             piece->transform().SetPosition(eye->transform().position() + eye->transform().forward() * distance);

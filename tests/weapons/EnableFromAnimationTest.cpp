@@ -31,7 +31,8 @@ TEST(EnableFromAnimation, EventsPlayTheSoundOfTheirIndexOrTheEffect) {
         std::vector<AudioSource*> sources;
         for (int i = 0; i < 3; ++i) {
             auto* source = engine.scene().CreateObject("Voice", &rig->transform())->AddComponent<AudioSource>();
-            source->clip = Asset<AudioClip>(AssetDatabase::LoadOrThrow<AudioClip>("sounds/punch.json"), "sounds/punch.json");
+            source->clip =
+                Asset<AudioClip>(AssetDatabase::LoadOrThrow<AudioClip>("sounds/punch.json"), "sounds/punch.json");
             sources.push_back(source);
             relay->audioSources.emplace_back(source);
         }

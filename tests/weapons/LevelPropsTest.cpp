@@ -1,8 +1,8 @@
 // The props level designers place: volumes that play an effect for the player, and
 // hazards that strike whatever touches them, by entering them or bumping into them.
 #include "player/DeathCollider.h"
-#include "player/TriggerEvent.h"
 #include "player/InteractiveItem.h"
+#include "player/TriggerEvent.h"
 
 #include "PropsScene.h"
 #include "platform/graphics/Light.h"
@@ -24,7 +24,8 @@ TEST_F(LevelPropsTest, TriggerEventPlaysItsEffectForThePlayerOnly) {
     volume->AddComponent<BoxCollider>()->isTrigger = true;
     auto* effect = engine.scene().CreateObject("Sparks", &volume->transform())->AddComponent<ParticleSystem>();
     volume->AddComponent<TriggerEvent>()->effectPlay = effect;
-    const std::pair<const char*, bool> cases[] = {{"Untagged", false}, {"player", false}, {"Player", true}, {"Player", true}};
+    const std::pair<const char*, bool> cases[] = {
+        {"Untagged", false}, {"player", false}, {"Player", true}, {"Player", true}};
     for (const auto& [tag, plays] : cases) {
         SCOPED_TRACE(tag);
         effect->Stop();
@@ -107,7 +108,10 @@ TEST(ExplosionLight, FadesAndSwitchesItsObjectOffWhenDim) {
         int frames;
         float intensity;  // after the frames, while still on
         bool on;
-    } cases[] = {{0.05f, 1, 0, false}, {1 / 60.f, 1, 2 / 3.f, true}, {1 / 60.f, 5, 0.1317f, true}, {1 / 60.f, 6, 0.0878f, false}};
+    } cases[] = {{0.05f, 1, 0, false},
+                 {1 / 60.f, 1, 2 / 3.f, true},
+                 {1 / 60.f, 5, 0.1317f, true},
+                 {1 / 60.f, 6, 0.0878f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dt) + " x " + std::to_string(c.frames));
         Engine engine;

@@ -107,7 +107,8 @@ protected:
             "children": [ { "name": "Spark", "active": false, "components": [ { "type": "ParticleSystem" } ] } ] } ] })");
         Scene inert;
         std::vector<ContentError> errors;
-        ASSERT_TRUE(ContentLoader::LoadSceneJson(doc, "bullet.json", inert, errors)) << ContentLoader::JoinErrors(errors);
+        ASSERT_TRUE(ContentLoader::LoadSceneJson(doc, "bullet.json", inert, errors))
+            << ContentLoader::JoinErrors(errors);
         for (GameObject* root : engine.scene().Adopt(inert)) {
             root->transform().SetPosition(kSite + from);
             root->transform().SetRotation(math::LookRotation(to - from));

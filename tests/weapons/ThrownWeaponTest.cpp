@@ -81,7 +81,8 @@ TEST_P(ThrownWeapon, StrikesTheFirstHitBoxInItsPath) {
 
 INSTANTIATE_TEST_SUITE_P(Throws, ThrownWeapon,
                          ::testing::Values(ThrowCase{"NearBox", 1 / 60.f, false, true, "WeaponHolder hit enemy"},
-                                           ThrowCase{"NearBoxLongFrames", 1 / 5.f, false, true, "WeaponHolder hit enemy"},
+                                           ThrowCase{"NearBoxLongFrames", 1 / 5.f, false, true,
+                                                     "WeaponHolder hit enemy"},
                                            ThrowCase{"WallFirst", 1 / 60.f, true, true, "WeaponHolder hit something"},
                                            ThrowCase{"Nothing", 1 / 60.f, false, false, nullptr},
                                            ThrowCase{"NothingLongFrames", 1 / 5.f, false, false, nullptr}),

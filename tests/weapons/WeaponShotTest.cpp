@@ -56,8 +56,7 @@ TEST_P(WeaponShot, MakesItsBulletsAndSpendsOneAmmunitionEach) {
     std::vector<Vec3> crossings;
     const Vec3 aim{0.5f, 1, 20};
     weapon.Shoot(aim);
-    for (Bullet* b : CurrentScene().FindObjectsOfType<Bullet>())
-        crossings.push_back(CrossingAt(*b, aim.z));
+    for (Bullet* b : CurrentScene().FindObjectsOfType<Bullet>()) crossings.push_back(CrossingAt(*b, aim.z));
     engine.Step(6);  // a burst takes 0.06 s
     std::vector<Bullet*> bullets = CurrentScene().FindObjectsOfType<Bullet>();
     ASSERT_EQ(int(bullets.size()), c.bullets);
@@ -84,8 +83,8 @@ TEST(WeaponMagazine, SpentMagazineStopsCanShootButNeverRefuses) {
     EnsurePhysics(engine);
     auto prefs = PrefsStore::OpenInMemory();
     SetPrefs(prefs.get());
-    BaseWeapon& weapon =
-        Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/gun.json"))->RequireComponent<BaseWeapon>();
+    BaseWeapon& weapon = Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/gun.json"))
+                             ->RequireComponent<BaseWeapon>();
     engine.Step();
     for (int shot = 0; shot < weapon.MagazineSize(); ++shot) {
         EXPECT_TRUE(weapon.CanShoot()) << "shot " << shot;
@@ -105,8 +104,8 @@ TEST(WeaponShotTimer, NeverHoldsAShotBack) {
     EnsurePhysics(engine);
     auto prefs = PrefsStore::OpenInMemory();
     SetPrefs(prefs.get());
-    BaseWeapon& weapon =
-        Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/sniper.json"))->RequireComponent<BaseWeapon>();
+    BaseWeapon& weapon = Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/sniper.json"))
+                             ->RequireComponent<BaseWeapon>();
     engine.Step();
     weapon.Shoot({0, 0, 10});
     EXPECT_TRUE(weapon.ShotTime());
