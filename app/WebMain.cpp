@@ -58,16 +58,20 @@ constexpr const char* kSavesPath = "/saves/prefs.sqlite";
 
 // The page's choice of drawing pixels per CSS pixel (web/shell/page.js: the device's
 // ratio, capped so a phone keeps its frame rate).
-EM_JS(double, PagePixelRatio, (),
-      { return (typeof Module.slowfirePixelRatio == = "function") ? Module.slowfirePixelRatio() : 1; });
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(double, PagePixelRatio, (), {
+    return (typeof Module.slowfirePixelRatio === "function") ? Module.slowfirePixelRatio() : 1;
+});
 
 EM_JS(void, PageStarted, (), {
-    if (typeof Module.slowfireStarted == = "function") Module.slowfireStarted();
+    if (typeof Module.slowfireStarted === "function") Module.slowfireStarted();
 });
 
 EM_JS(void, PageFailed, (const char* message), {
-    if (typeof Module.slowfireFailed == = "function") Module.slowfireFailed(UTF8ToString(message));
+    if (typeof Module.slowfireFailed === "function") Module.slowfireFailed(UTF8ToString(message));
 });
+// clang-format on
 
 // The interface over the 3D picture, the last system of the Render phase. The browser
 // shows the canvas when the frame callback returns.

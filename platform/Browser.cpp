@@ -45,12 +45,15 @@ std::string Printable(std::string_view text) {
 #ifdef __EMSCRIPTEN__
 // The page's own browser opens the address in a new tab, cut off from the game's page;
 // false when it refused (a pop-up blocker).
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* url), {
     var tab = window.open(UTF8ToString(url), "_blank");
     if (!tab) return 0;
     tab.opener = null;
     return 1;
 });
+// clang-format on
 #else
 // Runs in the grandchild after fork: only async-signal-safe calls until exec. The exec
 // error, if any, goes back through `report`, which the exec itself closes on success.

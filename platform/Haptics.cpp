@@ -18,11 +18,14 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // A phone's browser vibrates through navigator.vibrate, which has a length and no
 // strength; browsers without it (iOS Safari) give false.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, BrowserVibrate, (int milliseconds), {
-    if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return 0;
+    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return 0;
     navigator.vibrate(milliseconds);
     return 1;
 });
+// clang-format on
 
 struct HapticState {
     bool enabled = false;
