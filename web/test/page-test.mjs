@@ -370,7 +370,7 @@ try {
     return s.height > s.width;
   }, 10000);
   await sleep(500);
-  await tapWidget(page, "Hub/PauseScreen/Resume");
+  await tapWidget(page, "Hub/PauseScreen/Column/Resume");
   await waitFor(page, "the game to resume", async () => (await state(page)).timeScale > 0, 10000);
 
   begin("hidden tab");
