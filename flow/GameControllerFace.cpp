@@ -1,7 +1,5 @@
 #include "flow/GameControllerFace.h"
 
-#include <map>
-
 #include "flow/GameManager.h"
 #include "flow/LevelController.h"
 #include "flow/LevelStatistic.h"
@@ -9,14 +7,6 @@
 #include "platform/Errors.h"
 
 namespace sf {
-
-GameControllerFace& GameControllerFace::For(GameManager& manager) {
-    // Keyed by address: a controller made where an earlier one was gets that face back.
-    static std::map<GameManager*, GameControllerFace> faces;
-    auto [it, made] = faces.try_emplace(&manager, GameControllerFace(manager));
-    if (!made) it->second.manager = &manager;
-    return it->second;
-}
 
 GameManager& GameControllerFace::Manager() const {
     if (!manager) throw MissingReferenceError("the game controller's face is attached to no GameManager");

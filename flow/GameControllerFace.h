@@ -1,10 +1,8 @@
 #pragma once
 // The GameManager seen through its small public face (core/GameController.h): the
 // game scene's installer binds it for the player and the interface, and each level
-// hands it to its persons. There is one face per controller, kept for the whole run
-// (it is a pointer and nothing else), so a person holding it across a level change
-// never holds a destroyed face; like the controller itself, it is only used while
-// the scene that holds the controller lives.
+// hands it to its persons. Each controller holds its own (GameManager::Face), so it
+// lives exactly as long as the controller, across every level of the scene.
 #include "core/GameController.h"
 
 namespace sf {
@@ -13,8 +11,9 @@ class GameManager;
 
 class GameControllerFace final : public GameController {
 public:
-    // The face of `manager`.
-    static GameControllerFace& For(GameManager& manager);
+    explicit GameControllerFace(GameManager& gameManager) : manager(&gameManager) {}
+    GameControllerFace(const GameControllerFace&) = delete;
+    GameControllerFace& operator=(const GameControllerFace&) = delete;
 
     int WeaponNum() const override;
     bool HitIn() override;
@@ -28,7 +27,6 @@ public:
     StatisticSink& Statistic() const override;
 
 private:
-    explicit GameControllerFace(GameManager& gameManager) : manager(&gameManager) {}
     GameManager& Manager() const;
 
     GameManager* manager = nullptr;  // lives as long as the scene

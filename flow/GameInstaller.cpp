@@ -13,7 +13,7 @@ SF_REGISTER_COMPONENT(GameInstaller)
 void GameInstaller::InstallBindings(Container& container) {
     container.BindFromScene<GameManager>();
     // What the player and the interface see of the controller.
-    container.Bind<GameController>(&GameControllerFace::For(*container.Resolve<GameManager>()));
+    container.Bind<GameController>(&container.Resolve<GameManager>()->Face());
     container.BindFromScene<UiManager>();
     container.BindFromScene<Player>();
 }

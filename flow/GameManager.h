@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "flow/GameControllerFace.h"
 #include "flow/Marketing.h"
 #include "platform/Component.h"
 
@@ -41,6 +42,9 @@ public:
     // afresh.
     GameManager(const GameManager& other);
     ~GameManager() override;
+
+    // What the player, the persons and the interface see of the controller.
+    GameControllerFace& Face() { return face_; }
 
     // One enemy bullet hit the player: true when it was the fatal one, after the
     // died flow has started.
@@ -108,6 +112,7 @@ private:
     // would open a second screen, delete what the reward stored and count the boss
     // bar twice).
     bool levelEnded = false;
+    GameControllerFace face_{*this};  // made anew with each controller, copies included
 };
 
 }  // namespace sf

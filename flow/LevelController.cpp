@@ -33,7 +33,7 @@ std::vector<Ref<BasePerson>> LevelController::FindPersons(const char* tag) const
     for (GameObject* object : FindGameObjectsWithTag(tag)) {
         if (object->destroyRequested()) continue;
         BasePerson& person = object->RequireComponent<BasePerson>();
-        person.Init(&GameControllerFace::For(*_gameManager), _gameManager->Player());
+        person.Init(&_gameManager->Face(), _gameManager->Player());
         found.emplace_back(&person);
     }
     return found;

@@ -50,7 +50,7 @@ TEST_F(GameManagerTest, OpeningBuildsTheStoredLevelAndSendsThePlayerOff) {
 
 TEST_F(GameManagerTest, SceneComponentsShareOneControllerAndOneConfiguration) {
     Open();
-    EXPECT_EQ(ui->gameController(), &GameControllerFace::For(*gm));
+    EXPECT_EQ(ui->gameController(), &gm->Face());
     EXPECT_EQ(container.Resolve<GameController>(), ui->gameController());
     EXPECT_EQ(container.Resolve<GameManager>(), gm);
     EXPECT_EQ(gm->Player(), player);

@@ -53,7 +53,7 @@ TEST_F(LevelControllerTest, EveryTaggedPersonGetsTheControllersFaceOnceAndHostag
         const std::string& name = person->gameObject().name;
         const bool found = person->gameObject().activeInHierarchy() && person->gameObject().tag != "Untagged";
         EXPECT_EQ(person->inits, found ? 1 : 0) << name;
-        EXPECT_EQ(person->Given(), found ? &GameControllerFace::For(*gm) : nullptr) << name;
+        EXPECT_EQ(person->Given(), found ? &gm->Face() : nullptr) << name;
     }
 }
 

@@ -85,7 +85,7 @@ protected:
             << ContentLoader::JoinErrors(errors);
         container.Bind<GameCfg>(&cfg);
         container.BindFromScene<GameManager>(inert);
-        container.Bind<GameController>(&GameControllerFace::For(*container.Resolve<GameManager>()));
+        container.Bind<GameController>(&container.Resolve<GameManager>()->Face());
         container.BindFromScene<UiManager>(inert);
         container.BindFromScene<Player>(inert);
         container.InjectScene(inert);

@@ -35,7 +35,7 @@ protected:
         hub = CloneTree(*hubTemplate->root, inert, nullptr);
         ui = hub->GetComponent<UiManager>();
         ui->_barPoints.resize(static_cast<size_t>(points));
-        ui->Init(cfg, GameControllerFace::For(*gm));
+        ui->Init(cfg, gm->Face());
         for (GameObject* root : engine.scene().Adopt(inert)) engine.scene().Awaken(root);
         engine.Step();
     }
