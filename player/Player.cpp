@@ -84,10 +84,9 @@ void Player::SetDefaultBodyAngles() {
 }
 
 // In the game scene this runs after the game controller has built the first level
-// and restarted the run, so two preparations run side by side; this one finds speed
-// 0 and changes nothing. It ends by setting `in_animation`: in the first level after
-// the scene opens the character runs without scanning or reading taps until a jump
-// or a door kick clears the flag.
+// and restarted the run, whose preparation is already under way: it is not started a
+// second time. The character is free to scan and read taps from the first frame of the
+// run, in the first level after the scene opens as in every later one.
 void Player::Start() {
     mainCamera = Camera::main();
     Time().timeScale = 1;
@@ -103,13 +102,13 @@ void Player::Start() {
     KeepStandingPose();
     _weaponHolder->Init(&*anim);
     _weaponHolder->GetWeapon(Manager().WeaponNum());
-    StartRoutine(RunPrepare());
+    if (!preparing) StartRoutine(RunPrepare());
     SetBlur(false);
     PrepareArena();
-    in_animation = true;
 }
 
 Routine Player::RunPrepare() {
+    preparing = true;
     const float targetSpeed = speed;
     speed = 0;
     anim->SetTrigger(Ids().GunUp);
@@ -119,6 +118,7 @@ Routine Player::RunPrepare() {
         speed += kAcceleration * Time().deltaTime;
     }
     speed = targetSpeed;
+    preparing = false;
     for (Ref<Rigidbody>& body : rigidBodies) body->isKinematic = true;
     gameObject().RequireComponent<Rigidbody>().isKinematic = true;
 }

@@ -185,6 +185,7 @@ private:
     bool rescan = true;
     bool dead = false;
     bool in_animation = false;  // a scripted move: no scan, no taps
+    bool preparing = false;     // RunPrepare is under way
     bool circleRun = false;     // in the boss arena; cleared for the next run
     // A hit was reported as fatal and the death routine has not yet set `dead`.
     bool dying = false;

@@ -27,7 +27,10 @@ void U16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
 }
-void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+// One byte at a time: a range insert into the empty vector trips a false overflow warning of GCC 12.
+void Tag(std::vector<uint8_t>& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+}
 
 // A WAV file with an extra chunk before the data, as editors write them.
 std::vector<uint8_t> Wav(const WavFormat& f, const std::vector<uint8_t>& data) {

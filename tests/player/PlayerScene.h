@@ -115,8 +115,7 @@ protected:
         const double end = Time().time + seconds;
         StepUntil([&] { return Time().time >= end - 1e-6; }, 100000);
     }
-    // Runs until the level's "Door" kick has cleared the first level's scripted-move
-    // flag and the character is past the door.
+    // Runs until the level's "Door" kick is over and the character is past the door.
     bool PassTheDoor() {
         return StepUntil([&] { return !player().InAnimation() && player().transform().position().z > 1; }, 600);
     }

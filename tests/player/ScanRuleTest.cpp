@@ -1,6 +1,7 @@
-// When the game scene opens, the player's start-up ends with the scripted-move flag
-// set: in the first level the character runs without scanning or reading taps until
-// a move clears the flag. Every later build of a level starts with it clear.
+// The run is prepared once when the game scene opens, and the character scans and reads
+// taps from the start of the first level, as in every later build of a level. (Once the
+// start-up left the scripted-move flag set, so a first level without a jump or a door in
+// front of its first gunman could not be played.)
 #include "player/PlayerScene.h"
 
 namespace sf {
@@ -8,18 +9,16 @@ namespace {
 
 using ScanRule = test::PlayerScene;
 
-TEST_F(ScanRule, FirstLevelAfterOpeningNeitherScansNorShoots) {
+TEST_F(ScanRule, FirstLevelAfterOpeningScansAndShoots) {
     Open("player/enemy_no_door.json");
-    int shots = 0;
-    RunGameTime(2.5);  // running by now, the enemy well within the scan's reach
-    CountShots(*player().WeaponHolder()->Weapon(), shots);
-    Tap({270, 480});
-    RunGameTime(1);
-    EXPECT_TRUE(player().InAnimation());
+    ASSERT_TRUE(StepUntil([&] { return TargetingHitBox(); }, 300));
+    EXPECT_FALSE(player().InAnimation());
     EXPECT_GT(player().speed, 0);
-    EXPECT_FALSE(TargetingHitBox());
-    EXPECT_FLOAT_EQ(Time().timeScale, 1);
-    EXPECT_EQ(shots, 0);
+    int shots = 0;
+    CountShots(*player().WeaponHolder()->Weapon(), shots);
+    Tap(ScreenPointOf(player().LookTarget()->transform().position()));
+    RunGameTime(0.2);
+    EXPECT_EQ(shots, 1);
 }
 
 TEST_F(ScanRule, NextBuildOfTheLevelScansAgain) {
