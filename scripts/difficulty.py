@@ -351,13 +351,13 @@ def main():
     ap.add_argument("--bin", default=default_binary(), help="the slowfire program (default: the newest build*/slowfire)")
     ap.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the content folder")
     ap.add_argument("--seeds", type=int, default=20, help="seeds 1..N (default 20)")
-    ap.add_argument("--jobs", type=int, default=4, help="games at once (default and most 4: a shared machine)")
+    ap.add_argument("--jobs", type=int, default=4, help="games at once (default 4, for a shared machine; at most the cores)")
     ap.add_argument("--only", help="level list indices, e.g. 3 or 0,4 (0 = the first): table on stdout, no file")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "DIFFICULTY.md"))
     args = ap.parse_args()
     if not args.bin or not os.access(args.bin, os.X_OK):
         sys.exit("difficulty.py: no slowfire program; build it and pass --bin build-release/slowfire")
-    args.jobs = max(1, min(args.jobs, 4))
+    args.jobs = max(1, min(args.jobs, os.cpu_count() or 1))
     paths, boss_cycle = level_list(args.assets)
     names = [os.path.splitext(os.path.basename(p))[0] for p in paths]
     levels = list(range(len(names)))
