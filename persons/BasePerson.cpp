@@ -60,7 +60,7 @@ void BasePerson::ThrowOffWeapon(Rigidbody& weapon, Vec3 force) {
     weapon.transform().SetParent(Manager().LevelRoot(), true);
     weapon.gameObject().RequireComponent<Collider>().SetEnabled(true);
     // Loose now: it may fly at the lens, where it must not cover the view.
-    if (!weapon.GetComponent<HideNearCamera>()) weapon.gameObject().AddComponent<HideNearCamera>();
+    HideNearCamera::Keep(weapon.gameObject());
     if (force != Vec3(0)) weapon.AddForce((force + math::Up * kWeaponLift) * kWeaponThrow, ForceMode::Impulse);
     const float x = Rng().Range(0.f, kMaxSpin);
     const float y = Rng().Range(0.f, kMaxSpin);

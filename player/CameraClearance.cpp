@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Transform.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -11,6 +12,20 @@ namespace sf {
 
 namespace {
 bool Foreign(const Collider& c, const Transform* own) { return !own || !c.transform().IsChildOf(own); }
+
+// A thing whose meshes are all switched off is not in the picture: a loose gun or a
+// crate's board at the lens is hidden there, and its inside cannot be seen. A collider
+// with no mesh of its own (a person's limb, whose skin hangs elsewhere) still counts.
+bool Hidden(const Collider& c) {
+    bool any = false;
+    for (const MeshRenderer* r : c.gameObject().GetComponentsInChildren<MeshRenderer>()) {
+        if (r->enabled()) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool Counts(const Collider& c, const Transform* own) { return Foreign(c, own) && !Hidden(c); }
 }  // namespace
 
 float CameraClearance::Reach(const CameraState& view) {
@@ -24,12 +39,12 @@ bool CameraClearance::Blocked(Vec3 eye, const CameraState& view, const Transform
     static thread_local std::vector<Collider*> near;
     physics.OverlapSphere(view.position, Reach(view), near);
     for (Collider* c : near)
-        if (Foreign(*c, own)) return true;
+        if (Counts(*c, own)) return true;
     const Vec3 toCamera = view.position - eye;
     const float length = glm::length(toCamera);
     if (length <= 1e-4f) return false;
     for (const RaycastHit& hit : physics.RaycastAll(eye, toCamera, length, PhysicsWorld::AllLayers))
-        if (Foreign(*hit.collider, own)) return true;
+        if (Counts(*hit.collider, own)) return true;
     return false;
 }
 

@@ -10,7 +10,9 @@
 //
 // The first catches a camera pushed through a surface by an animation or a fall; the
 // second a surface that the near plane cuts, which the renderer shows from the inside
-// (a flat wall of colour and the weapon gone). Trigger volumes are not geometry.
+// (a flat wall of colour and the weapon gone). Trigger volumes are not geometry, and
+// neither is a thing drawn with none of its meshes (a loose gun or board hidden at the
+// lens): what is not drawn shows no inside.
 #include "platform/Math.h"
 #include "platform/render/CameraMath.h"
 

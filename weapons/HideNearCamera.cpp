@@ -15,4 +15,8 @@ void HideNearCamera::Apply(Component& loose) {
     for (MeshRenderer* r : loose.GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(!near);
 }
 
+void HideNearCamera::Keep(GameObject& loose) {
+    if (!loose.GetComponent<HideNearCamera>()) loose.AddComponent<HideNearCamera>();
+}
+
 }  // namespace sf

@@ -14,6 +14,8 @@ public:
 
     // The rule itself, for a component that keeps a loose piece of its own (Debris).
     static void Apply(Component& loose);
+    // Puts a thing that has just come loose under the rule, once.
+    static void Keep(GameObject& loose);
 
     void LateUpdate() override { Apply(*this); }
 };

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/HideNearCamera.h"
 #include "weapons/SweptRay.h"
 
 namespace sf {
@@ -61,6 +62,9 @@ void WeaponFly::CheckContact() {
     impact = true;
     weaponCollider->SetEnabled(true);
     weaponBody->useGravity = true;
+    // Loose from here on, and solid: a blast or a push can send it back at the lens,
+    // where it must not cover the view. In flight it stays drawn, leaving the hand.
+    HideNearCamera::Keep(gameObject());
     if (HitBox* box = StruckBox(*hit.collider, hit.point)) {
         // Through armour the blow lands on the wearer's box nearest it, and pushes that box's body.
         auto* boxPart = dynamic_cast<Component*>(box);

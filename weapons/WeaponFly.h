@@ -3,7 +3,7 @@
 // flying straight at the tapped point, and its first contact (a short ray along the
 // throw's direction) strikes a person's hit box, or the armour its wearer has on, like
 // a bullet, or just sounds against anything else. After that it falls and lies in the
-// level as an ordinary physics object.
+// level as an ordinary physics object, hidden when it comes to the camera's eye.
 //
 // The look covers the whole way the weapon fell since the last frame (SweptRay), so a
 // long frame cannot carry it through a head. A throw that meets nothing (into the sky,

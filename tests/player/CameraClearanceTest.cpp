@@ -1,10 +1,12 @@
 // The view's clearance rule: a camera inside a box, or with a wall within its near
 // plane plus the margin, or one that a wall separates from the eye, is blocked; one in
-// the open, or next to the character's own body only, is not. A blocked view finds the
-// step back that clears it.
+// the open, or next to the character's own body only, is not; a thing at the lens
+// counts unless every one of its meshes is switched off. A blocked view finds the step
+// back that clears it.
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/CameraClearance.h"
@@ -59,6 +61,36 @@ TEST_F(CameraClearanceScene, TheCharactersOwnBodyDoesNotCount) {
     Box("Capsule", {0, 0, 0}, {0.5f, 2, 0.5f}, &character->transform());
     EXPECT_FALSE(CameraClearance::Blocked({0, 0, 0}, View({0, 0, 0.05f}), &character->transform()));
     EXPECT_TRUE(CameraClearance::Blocked({0, 0, 0}, View({0, 0, 0.05f}), nullptr));
+}
+
+struct MeshesCase {
+    const char* what;
+    int own;    // the box's own mesh: -1 none, 0 off, 1 on
+    int child;  // a mesh on a child of the box, the same way
+    bool blocked;
+};
+
+// A loose gun hidden at the lens has its meshes switched off: nothing of it is drawn,
+// so it shows no inside. Anything with a mesh still drawn, or with no mesh at all (a
+// person's limb, whose skin is another object), counts.
+TEST_F(CameraClearanceScene, AThingCountsUnlessEveryMeshOfItIsOff) {
+    const MeshesCase cases[] = {
+        {"no mesh", -1, -1, true},
+        {"its mesh on", 1, -1, true},
+        {"its mesh off", 0, -1, false},
+        {"its mesh and its child's off", 0, 0, false},
+        {"its mesh off, its child's on", 0, 1, true},
+    };
+    int n = 0;
+    for (const MeshesCase& c : cases) {
+        const Vec3 at{10.f * n++, 0, 0};
+        GameObject* box = Box(c.what, at, {0.2f, 0.2f, 0.2f});
+        GameObject* child = engine.scene().CreateObject("Child", &box->transform());
+        const std::pair<GameObject*, int> meshes[] = {{box, c.own}, {child, c.child}};
+        for (auto [object, mesh] : meshes)
+            if (mesh >= 0) object->AddComponent<MeshRenderer>()->SetEnabled(mesh == 1);
+        EXPECT_EQ(CameraClearance::Blocked(at, View(at), nullptr), c.blocked) << c.what;
+    }
 }
 
 TEST_F(CameraClearanceScene, PullBackFindsTheFirstClearStep) {

@@ -1,9 +1,12 @@
 // A thrown weapon: its first contact along the way it flew strikes a hit box like a
 // bullet (the nearest one, however long the frames), stops at anything else, and a
-// throw that meets nothing is removed after its lifetime.
+// throw that meets nothing is removed after its lifetime. Leaving the hand it is drawn;
+// once it has struck something it is loose, and hidden at the camera's eye.
 #include "weapons/PropsScene.h"
 
 #include "platform/Log.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "weapons/BaseWeapon.h"
 #include "weapons/WeaponFly.h"
 
@@ -22,11 +25,11 @@ void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
 class Thrower : public test::PropsScene {
 protected:
     // The pistol as the player lets it go, held at chest height, thrown along +z.
-    WeaponFly& ThrowPistol() {
-        GameObject* pistol = Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/gun.json"),
-                                         kSite + kHand, math::Identity());
+    WeaponFly& ThrowPistol(Vec3 from = kSite + kHand) {
+        GameObject* pistol =
+            Instantiate(*AssetDatabase::LoadOrThrow<Template>("templates/weapons/gun.json"), from, math::Identity());
         WeaponFly& fly = pistol->RequireComponent<WeaponFly>();
-        fly.WeaponThrow(kSite + kHand + Vec3(0, 0, 10));
+        fly.WeaponThrow(from + Vec3(0, 0, 10));
         return fly;
     }
     static constexpr Vec3 kHand{0, 1.5f, 0};
@@ -87,6 +90,36 @@ INSTANTIATE_TEST_SUITE_P(Throws, ThrownWeapon,
                                            ThrowCase{"Nothing", 1 / 60.f, false, false, nullptr},
                                            ThrowCase{"NothingLongFrames", 1 / 5.f, false, false, nullptr}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// A weapon that struck something and is sent back at the lens (a blast, a push) would
+// fill the picture: there it is not drawn. On its way out of the hand, by the eye, it is.
+TEST_F(Thrower, DrawnLeavingTheHandHiddenBackAtTheEyeOnceItStruck) {
+    OpenWith({});
+    const Transform& eye = Camera::main()->transform();
+    const Vec3 byTheEye = eye.position() + eye.forward() * 0.5f;
+    auto drawn = [](const GameObject& weapon) {
+        for (const MeshRenderer* r : weapon.GetComponentsInChildren<MeshRenderer>())
+            if (r->enabled()) return true;
+        return false;
+    };
+    WeaponFly& fly = ThrowPistol(byTheEye);
+    fly.weaponBody->isKinematic = true;  // held where the hand lets it go
+    engine.Step();
+    EXPECT_TRUE(fly.InFlight());
+    EXPECT_TRUE(drawn(fly.gameObject())) << "a throw leaving the hand is drawn";
+
+    GameObject* wall = engine.scene().CreateObject("Wall");
+    wall->transform().SetPosition(kSite + kHand + Vec3(0, 0, 1.2f));
+    wall->AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+    WeaponFly& struck = ThrowPistol();
+    engine.Step(60, 1 / 60.f);
+    ASSERT_FALSE(struck.InFlight()) << "the throw never met the wall";
+    EXPECT_TRUE(drawn(struck.gameObject())) << "far from the eye it is drawn";
+    struck.weaponBody->isKinematic = true;
+    struck.transform().SetPosition(byTheEye);
+    engine.Step();
+    EXPECT_FALSE(drawn(struck.gameObject())) << "back at the eye it covers the view";
+}
 
 // A thrown weapon is an answer at any range and through armour: it flies straight to
 // a torso 10 ahead (falling, it went under it), and the vest a person wears takes
