@@ -134,9 +134,14 @@ Routine Player::PickUpItem(Ref<GameObject> item) {
     const int weaponType = int(pickUp.weaponType);
     pickUp.GiveUpAnim();
     co_await WaitForSeconds(kPickUpReach);
-    Destroy(&*item);
-    _weaponHolder->GetWeapon(weaponType);
-    anim->SetBool(Ids().NoWeapon, false);
+    // The weapon may be gone by now: a second tap, let in when another move ended and
+    // cleared the flag, started a pick-up of the same weapon that took it first. The
+    // hands then stay as that one left them.
+    if (item) {
+        Destroy(&*item);
+        _weaponHolder->GetWeapon(weaponType);
+        anim->SetBool(Ids().NoWeapon, false);
+    }
     co_await WaitForSeconds(kPickUpRecover);
     in_animation = false;
     curLookTargetGo = runTarget;

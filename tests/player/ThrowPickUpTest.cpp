@@ -104,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(Hands, PickUp,
                          ::testing::Values(PickUpCase{true, 0, true}, PickUpCase{true, 40, true},
                                            PickUpCase{true, 120, false}, PickUpCase{false, 0, false}));
 
+// A weapon that goes while the hand reaches for it (another pick-up took it first)
+// leaves the hands empty and ends the move without an error.
+TEST_F(EmptyHands, PickUpOfAWeaponGoneMeanwhileEndsEmptyHanded) {
+    Open("player/pickup_ahead.json");
+    ASSERT_TRUE(PassTheDoor());
+    Holder().ThrowWeapon({0, 1, 30});
+    Ref<GameObject> item = &Named("Rifle");
+    engine.Step();
+    Tap(ScreenPointOf(item->transform().position()));
+    ASSERT_TRUE(StepUntil([&] { return player().InAnimation(); }, 10));
+    Destroy(&*item);
+    RunGameTime(0.8);
+
+    EXPECT_FALSE(Log::Contains("Error in "));
+    EXPECT_EQ(Holder().Weapon(), nullptr);
+    EXPECT_FALSE(player().InAnimation());
+}
+
 // "PICK UP" shows while the hands are empty and a weapon lies on the picture for a tap
 // to take: not once it is behind the character, nor with a weapon in hand.
 TEST_F(EmptyHands, PickUpShowsOnlyWithOneInReach) {
