@@ -19,8 +19,8 @@ PostEffect::~PostEffect() { glDeleteVertexArrays(1, &emptyVertexArray_); }
 
 void PostEffect::BeginScene(int width, int height) {
     scene_.Resize("depth-of-field scene", width, height, true);
-    half_.Resize("depth-of-field half", std::max(width / 2, 1), std::max(height / 2, 1), false);
-    blurred_.Resize("depth-of-field blur", half_.width(), half_.height(), false);
+    small_.Resize("depth-of-field quarter", std::max(width / kScale, 1), std::max(height / kScale, 1), false);
+    blurred_.Resize("depth-of-field blur", small_.width(), small_.height(), false);
     scene_.Bind();
 }
 
@@ -31,21 +31,23 @@ void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, 
     glBindVertexArray(emptyVertexArray_);
     float maxBlur = std::max(settings.aperture, 0.f) * float(scene_.height()) / 960.f;
 
-    half_.Bind();
+    small_.Bind();
     downsample_.Use();
     scene_.BindColor(0);
     scene_.BindDepth(1);
     downsample_.Set("uScene", 0);
     downsample_.Set("uDepth", 1);
+    downsample_.Set("uSceneTexel", Vec2(1.f / float(scene_.width()), 1.f / float(scene_.height())));
     SetFocus(downsample_, settings, camera);
     DrawFullscreen(stats);
 
     blurred_.Bind();
     blur_.Use();
-    half_.BindColor(0);
-    blur_.Set("uHalf", 0);
-    blur_.Set("uTexel", Vec2(1.f / float(half_.width()), 1.f / float(half_.height())));
-    blur_.Set("uMaxBlur", maxBlur * 0.5f);
+    small_.BindColor(0);
+    blur_.Set("uSmall", 0);
+    blur_.Set("uTexel", Vec2(1.f / float(small_.width()), 1.f / float(small_.height())));
+    blur_.Set("uMaxBlur", maxBlur / float(kScale));
+    blur_.Set("uFullBlur", maxBlur);
     DrawFullscreen(stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -57,6 +59,7 @@ void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, 
     composite_.Set("uScene", 0);
     composite_.Set("uDepth", 1);
     composite_.Set("uBlurred", 2);
+    composite_.Set("uBlurredScale", Vec2(1.f / float(blurred_.width() * kScale), 1.f / float(blurred_.height() * kScale)));
     composite_.Set("uMaxBlur", maxBlur);
     SetFocus(composite_, settings, camera);
     DrawFullscreen(stats);

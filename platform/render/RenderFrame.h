@@ -140,9 +140,9 @@ struct RenderFrame {
 };
 
 // The passes a frame is drawn in, in order, for the cost of each.
-enum class RenderPass : int { Shadows, DepthPrepass, Opaque, Sky, Blended, Billboards, DepthOfField, Count };
+enum class RenderPass : int { Shadows, Opaque, Sky, Blended, Billboards, DepthOfField, Count };
 constexpr int kRenderPassCount = int(RenderPass::Count);
-// Their names in reports ("shadows", "depth_prepass", "depth_of_field").
+// Their names in reports ("shadows", "opaque", "depth_of_field").
 const char* RenderPassName(RenderPass pass);
 
 struct PassStats {

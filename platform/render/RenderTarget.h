@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen framebuffer with a colour texture and, if asked, a depth texture that
 // later passes can read. The post effect renders the scene into one and blurs through
-// two more at half size.
+// two more at a quarter of its size.
 #include "platform/render/Gl.h"
 
 namespace sf {

@@ -9,8 +9,8 @@
 namespace sf {
 
 const char* RenderPassName(RenderPass pass) {
-    static const char* const names[kRenderPassCount] = {"shadows", "depth_prepass", "opaque",        "sky",
-                                                        "blended", "billboards",    "depth_of_field"};
+    static const char* const names[kRenderPassCount] = {"shadows",    "opaque",        "sky",     "blended",
+                                                        "billboards", "depth_of_field"};
     return names[int(pass)];
 }
 
@@ -38,11 +38,10 @@ void Renderer::Render(const RenderFrame& frame) {
     meshPass_.Prepare(frame.meshes, meshes_, cull);
     Measure(RenderPass::Shadows, [&] { DrawShadows(lit); });
 
-    Measure(RenderPass::DepthPrepass, [&] {
+    Measure(RenderPass::Opaque, [&] {
         BeginScene(frame, width, height);
-        meshPass_.DrawDepthPrepass(lit, meshes_, stats_);
+        meshPass_.DrawLit(frame, lit, meshes_, stats_, true);
     });
-    Measure(RenderPass::Opaque, [&] { meshPass_.DrawLit(frame, lit, meshes_, stats_, true); });
     Measure(RenderPass::Sky, [&] { skyPass_.Draw(frame, lit.viewProjection, stats_); });
     Measure(RenderPass::Blended, [&] { meshPass_.DrawLit(frame, lit, meshes_, stats_, false); });
     Measure(RenderPass::Billboards, [&] { billboardPass_.Draw(frame, view, projection, textures_, stats_); });

@@ -153,7 +153,6 @@ TEST_F(RenderTest, ManyObjectsDrawInFewCalls) {
     const FrameStats& stats = renderer_->stats();
     EXPECT_LE(stats.pass(RenderPass::Opaque).drawCalls, 4);
     EXPECT_LE(stats.pass(RenderPass::Shadows).drawCalls, 3);
-    EXPECT_EQ(stats.pass(RenderPass::DepthPrepass).drawCalls, 2) << "the boxes and the floor hide what is behind";
     const long unculled = 225L * 12 + 75L * long(MeshBuilder::Sphere().triangleCount()) + 2;
     EXPECT_LT(stats.pass(RenderPass::Opaque).triangles, unculled / 2) << "small spheres are coarse, the edges culled";
     EXPECT_GT(stats.pass(RenderPass::Opaque).triangles, 100L * 12) << "most boxes are in view";
