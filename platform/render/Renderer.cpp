@@ -76,9 +76,9 @@ LitView Renderer::FitShadows(const RenderFrame& frame, CullVolumes& cull) const 
     const DirectionalLight& sun = frame.sun;
     lit.shadows = sun.enabled && sun.shadows && sun.intensity > 0.f && sun.shadowStrength > 0.f;
     if (!lit.shadows) return lit;
-    lit.lightViewProjection =
-        ShadowMap::FitLightViewProjection(frame.camera, sun.direction, sun.shadowDistance, shadowMap_.size());
-    lit.shadowTexelWorld = ShadowMap::TexelWorldSize(frame.camera, sun.shadowDistance, shadowMap_.size());
+    ShadowFit fit = ShadowMap::Fit(frame.camera, sun.direction, sun.shadowDistance, shadowMap_.size());
+    lit.lightViewProjection = fit.lightViewProjection;
+    lit.shadowTexelWorld = fit.texelWorld;
     cull.shadows = true;
     cull.lightBox = Frustum::FromViewProjection(lit.lightViewProjection);
     cull.shadowSlice = Frustum::FromViewProjection(ShadowMap::SliceViewProjection(frame.camera, sun.shadowDistance));

@@ -19,7 +19,8 @@
 namespace sf {
 
 struct RendererSettings {
-    int shadowMapSize = 1024;  // texels on a side
+    // Texels on a side: fitted to the view, 5 cm or finer out to 30 m on a phone.
+    int shadowMapSize = 768;
     // Waits for the GPU after each pass to time it (FrameStats::passes): for --stats
     // runs, never in play, since each wait stops the CPU and GPU working side by side.
     bool timePasses = false;
