@@ -24,12 +24,23 @@ void PostEffect::BeginScene(int width, int height) {
     scene_.Bind();
 }
 
-void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, FrameStats& stats) {
+void PostEffect::Present(int width, int height) {
+    scene_.BindForReading();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scene_.width(), scene_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, int width, int height,
+                       FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVertexArray_);
-    float maxBlur = std::max(settings.aperture, 0.f) * float(scene_.height()) / 960.f;
+    // The blur's reach is set in screen pixels; the scene may be drawn smaller.
+    float maxBlur = std::max(settings.aperture, 0.f) * float(height) / 960.f;
+    float sceneScale = float(scene_.height()) / float(height);
 
     small_.Bind();
     downsample_.Use();
@@ -46,12 +57,12 @@ void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, 
     small_.BindColor(0);
     blur_.Set("uSmall", 0);
     blur_.Set("uTexel", Vec2(1.f / float(small_.width()), 1.f / float(small_.height())));
-    blur_.Set("uMaxBlur", maxBlur / float(kScale));
+    blur_.Set("uMaxBlur", maxBlur * sceneScale / float(kScale));
     blur_.Set("uFullBlur", maxBlur);
     DrawFullscreen(stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, scene_.width(), scene_.height());
+    glViewport(0, 0, width, height);
     composite_.Use();
     scene_.BindColor(0);
     scene_.BindDepth(1);
@@ -59,6 +70,8 @@ void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, 
     composite_.Set("uScene", 0);
     composite_.Set("uDepth", 1);
     composite_.Set("uBlurred", 2);
+    composite_.Set("uScreenToScene", Vec2(float(scene_.width()) / float(width), float(scene_.height()) / float(height)));
+    composite_.Set("uSceneTexel", Vec2(1.f / float(scene_.width()), 1.f / float(scene_.height())));
     composite_.Set("uBlurredScale", Vec2(1.f / float(blurred_.width() * kScale), 1.f / float(blurred_.height() * kScale)));
     composite_.Set("uMaxBlur", maxBlur);
     SetFocus(composite_, settings, camera);

@@ -23,8 +23,11 @@ public:
 
     // Binds the scene target, (re)made at `width` x `height` when the size changed.
     void BeginScene(int width, int height);
-    // Draws the captured scene onto the default framebuffer with the blur applied.
-    void Apply(const DepthOfField& settings, const CameraState& camera, FrameStats& stats);
+    // Draws the captured scene onto the default framebuffer, `width` x `height`, with
+    // the blur applied.
+    void Apply(const DepthOfField& settings, const CameraState& camera, int width, int height, FrameStats& stats);
+    // Stretches the captured scene, unblurred, over the default framebuffer.
+    void Present(int width, int height);
 
 private:
     void SetFocus(const Shader& shader, const DepthOfField& settings, const CameraState& camera) const;

@@ -18,6 +18,8 @@ public:
     void Resize(const char* name, int width, int height, bool withDepth);
     // Binds it for drawing, over its whole area.
     void Bind() const;
+    // Binds it as the source of glBlitFramebuffer.
+    void BindForReading() const;
     void BindColor(int unit) const;
     void BindDepth(int unit) const;
 

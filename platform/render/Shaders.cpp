@@ -354,17 +354,21 @@ const char* const kDofCompositeFragment = R"(
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
 uniform sampler2D uBlurred;  // colour times coverage, coverage in alpha
-uniform vec2 uBlurredScale;  // full-size pixels to its texture units
-uniform float uMaxBlur;      // full-size pixels
+uniform vec2 uScreenToScene; // the scene's size over the screen's
+uniform vec2 uSceneTexel;    // one scene pixel in texture units
+uniform vec2 uBlurredScale;  // scene pixels to the blurred picture's texture units
+uniform float uMaxBlur;      // screen pixels
 out vec4 fragColor;
 
 void main() {
-    // The scene is the screen's size: its own pixel, with no filtering to pay for.
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
-    vec3 sharp = texelFetch(uScene, pixel, 0).rgb;
+    // At the screen's size this lands on the scene pixel's centre, which filtering
+    // leaves as it is; a smaller scene is stretched.
+    vec2 scenePosition = gl_FragCoord.xy * uScreenToScene;
+    ivec2 pixel = ivec2(scenePosition);
+    vec3 sharp = texture(uScene, scenePosition * uSceneTexel).rgb;
     // The blurred picture is smaller: filtering its colour weighted by coverage takes
     // only its blurred pixels, so a sharp target's colour never reaches past its edge.
-    vec4 blurred = texture(uBlurred, gl_FragCoord.xy * uBlurredScale);
+    vec4 blurred = texture(uBlurred, scenePosition * uBlurredScale);
     // Below about a pixel of blur the sharp picture is the right one.
     float blend = clamp(BlurAmount(texelFetch(uDepth, pixel, 0).r) * uMaxBlur - 0.5, 0.0, 1.0);
     blend = min(blend, blurred.a * 4.0);
