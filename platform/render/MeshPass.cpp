@@ -106,6 +106,9 @@ void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const Mesh
         if ((batch.blend == BlendMode::Opaque) != opaque) continue;
         if (batch.lit() == 0) continue;
         SetBlend(batch.blend);
+        // Blended meshes keep the alpha beneath them (SetBlend): only opaque ones say
+        // how blurred a pixel is.
+        lit.Set("uAlphaIsBlur", frame.depthOfField.enabled && opaque ? 1.f : 0.f);
         DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
     }
     SetBlend(BlendMode::Opaque);
@@ -146,6 +149,8 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
     const DirectionalLight& sun = frame.sun;
     lit.Set("uViewProjection", view.viewProjection);
     lit.Set("uCameraPosition", frame.camera.position);
+    lit.Set("uCameraForward", frame.camera.forward());
+    lit.Set("uFocus", frame.depthOfField.focusDistance);
     lit.Set("uAmbient", Rgb(frame.ambient));
     lit.Set("uToSun", -math::Normalized(sun.direction));
     lit.Set("uSunColor", sun.enabled ? Rgb(sun.color) * sun.intensity : Vec3(0));
@@ -192,7 +197,8 @@ void MeshPass::SetBlend(BlendMode mode) {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // The alpha beneath stays: with the depth of field on it says how blurred it is.
+    glBlendFuncSeparate(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace sf

@@ -10,8 +10,7 @@ PostEffect::PostEffect()
         : downsample_("depth of field: downsample", shaders::kFullscreenVertex, shaders::kDofDownsampleFragment,
                       shaders::kDofFocusFunctions),
           blur_("depth of field: blur", shaders::kFullscreenVertex, shaders::kDofBlurFragment),
-          composite_("depth of field: composite", shaders::kFullscreenVertex, shaders::kDofCompositeFragment,
-                     shaders::kDofFocusFunctions) {
+          composite_("depth of field: composite", shaders::kFullscreenVertex, shaders::kDofCompositeFragment) {
     glGenVertexArrays(1, &emptyVertexArray_);
 }
 
@@ -65,16 +64,13 @@ void PostEffect::Apply(const DepthOfField& settings, const CameraState& camera, 
     glViewport(0, 0, width, height);
     composite_.Use();
     scene_.BindColor(0);
-    scene_.BindDepth(1);
     blurred_.BindColor(2);
     composite_.Set("uScene", 0);
-    composite_.Set("uDepth", 1);
     composite_.Set("uBlurred", 2);
     composite_.Set("uScreenToScene", Vec2(float(scene_.width()) / float(width), float(scene_.height()) / float(height)));
     composite_.Set("uSceneTexel", Vec2(1.f / float(scene_.width()), 1.f / float(scene_.height())));
     composite_.Set("uBlurredScale", Vec2(1.f / float(blurred_.width() * kScale), 1.f / float(blurred_.height() * kScale)));
     composite_.Set("uMaxBlur", maxBlur);
-    SetFocus(composite_, settings, camera);
     DrawFullscreen(stats);
     glEnable(GL_DEPTH_TEST);
 }

@@ -20,8 +20,10 @@
 namespace sf {
 
 struct RendererSettings {
-    // Texels on a side: fitted to the view, 5 cm or finer out to 30 m on a phone.
-    int shadowMapSize = 768;
+    // Texels on a side. Fitted to the view, a texel is about 7 cm out to 30 m: behind
+    // the toon bands' hard steps that looks as the old 4 cm did at phone size, for a
+    // quarter of the texels a phone has to fill.
+    int shadowMapSize = 512;
     // Waits for the GPU after each pass to time it (FrameStats::passes): for --stats
     // runs, never in play, since each wait stops the CPU and GPU working side by side.
     bool timePasses = false;

@@ -14,6 +14,7 @@ layout(location = 8) in vec4 iEmission;
 
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uAmbient;
 uniform vec3 uToFill;
 uniform vec3 uFillColor;
@@ -31,6 +32,7 @@ flat out vec4 vEmission;  // alpha: rim-light strength
 // found per vertex, it costs each pixel one interpolation instead of a dozen steps.
 out vec3 vSmoothLight;
 out float vFacingAway;  // 0 facing the eye, 1 edge-on
+out float vForward;     // distance in front of the camera, for the depth of field
 #if SHADOWS
 // The shadow map's texture coordinates and depth: the light's projection is
 // orthographic, so they run linearly across a triangle and need not be found per pixel.
@@ -52,6 +54,7 @@ void main() {
     vec3 n = normalize(vNormal);
     float facingAway = 1.0 - max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
     vFacingAway = facingAway;
+    vForward = dot(world.xyz - uCameraPosition, uCameraForward);
     // A little more ambient from above than below keeps unlit sides readable; the
     // fill only lifts the side the sun leaves dark.
     float ambient = 0.85 + 0.15 * n.y + facingAway * facingAway * facingAway * 0.3;
@@ -73,6 +76,7 @@ flat in vec4 vColor;
 flat in vec4 vEmission;  // alpha: rim-light strength
 in vec3 vSmoothLight;
 in float vFacingAway;
+in float vForward;
 
 uniform vec3 uCameraPosition;
 uniform vec3 uToSun;       // unit vector towards the sun
@@ -93,6 +97,11 @@ uniform sampler2DShadow uShadowMap;
 uniform float uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+// With the depth of field on, opaque meshes write how blurred they are (as its
+// downsample measures it) in alpha instead of their colour's: the composite then
+// needs no depth lookup per screen pixel.
+uniform float uAlphaIsBlur;
+uniform float uFocus;
 
 out vec4 fragColor;
 
@@ -161,7 +170,8 @@ void main() {
     vec3 color = vColor.rgb * diffuse + specular + vEmission.rgb + rimLight;
     float fog = uFogOn * clamp((eyeDistance - uFogRange.x) /
                                max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+    float blur = clamp(abs(vForward - uFocus) / max(vForward, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), mix(vColor.a, blur, uAlphaIsBlur));
 }
 )";
 
@@ -263,6 +273,7 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform float uAlpha;  // how blurred the far plane is, with the depth of field on
 out vec4 fragColor;
 
 void main() {
@@ -274,7 +285,7 @@ void main() {
     float g = max(dot(d, uToSun), 0.0);
     float g2 = g * g, g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
     color += uSunColor * (0.35 * g16 * g16 * g16);
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(color, uAlpha);
 }
 )";
 
@@ -351,8 +362,7 @@ void main() {
 )";
 
 const char* const kDofCompositeFragment = R"(
-uniform sampler2D uScene;
-uniform sampler2D uDepth;
+uniform sampler2D uScene;     // how blurred each pixel is in alpha
 uniform sampler2D uBlurred;  // colour times coverage, coverage in alpha
 uniform vec2 uScreenToScene; // the scene's size over the screen's
 uniform vec2 uSceneTexel;    // one scene pixel in texture units
@@ -364,15 +374,17 @@ void main() {
     // At the screen's size this lands on the scene pixel's centre, which filtering
     // leaves as it is; a smaller scene is stretched.
     vec2 scenePosition = gl_FragCoord.xy * uScreenToScene;
-    ivec2 pixel = ivec2(scenePosition);
-    vec3 sharp = texture(uScene, scenePosition * uSceneTexel).rgb;
-    // The blurred picture is smaller: filtering its colour weighted by coverage takes
-    // only its blurred pixels, so a sharp target's colour never reaches past its edge.
-    vec4 blurred = texture(uBlurred, scenePosition * uBlurredScale);
+    vec4 sharp = texture(uScene, scenePosition * uSceneTexel);
+    vec3 color = sharp.rgb;
     // Below about a pixel of blur the sharp picture is the right one.
-    float blend = clamp(BlurAmount(texelFetch(uDepth, pixel, 0).r) * uMaxBlur - 0.5, 0.0, 1.0);
-    blend = min(blend, blurred.a * 4.0);
-    fragColor = vec4(mix(sharp, blurred.rgb / max(blurred.a, 1e-3), blend), 1.0);
+    float blend = clamp(sharp.a * uMaxBlur - 0.5, 0.0, 1.0);
+    if (blend > 0.0) {
+        // The blurred picture is smaller: filtering its colour weighted by coverage takes
+        // only its blurred pixels, so a sharp target's colour never reaches past its edge.
+        vec4 blurred = texture(uBlurred, scenePosition * uBlurredScale);
+        color = mix(color, blurred.rgb / max(blurred.a, 1e-3), min(blend, blurred.a * 4.0));
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 
