@@ -174,6 +174,7 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
         lit.Set("uShadowMap", kShadowUnit);
         view.shadowMap->BindTexture(kShadowUnit);
         lit.Set("uNormalOffset", view.shadowTexelWorld * 1.5f);
+        lit.Set("uShadowFadeFrom", 1.f - ShadowMap::kBorderFade);
     }
 
     lit.Set("uFogOn", frame.fog.enabled ? 1.f : 0.f);

@@ -28,10 +28,9 @@ out vec3 vNormal;
 // One instance's own: flat, so no pixel pays to interpolate them.
 flat out vec4 vColor;
 flat out vec4 vEmission;  // alpha: rim-light strength
-// The smooth light (ambient, fill and the soft rim) changes slowly across a surface:
-// found per vertex, it costs each pixel one interpolation instead of a dozen steps.
+// Ambient and fill depend on the normal alone: found per vertex they are exact on flat
+// faces and smooth on round ones, and cost each pixel one interpolation.
 out vec3 vSmoothLight;
-out float vFacingAway;  // 0 facing the eye, 1 edge-on
 out float vForward;     // distance in front of the camera, for the depth of field
 #if SHADOWS
 // The shadow map's texture coordinates and depth: the light's projection is
@@ -52,13 +51,10 @@ void main() {
     vColor = iColor;
     vEmission = iEmission;
     vec3 n = normalize(vNormal);
-    float facingAway = 1.0 - max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
-    vFacingAway = facingAway;
     vForward = dot(world.xyz - uCameraPosition, uCameraForward);
     // A little more ambient from above than below keeps unlit sides readable; the
     // fill only lifts the side the sun leaves dark.
-    float ambient = 0.85 + 0.15 * n.y + facingAway * facingAway * facingAway * 0.3;
-    vSmoothLight = uAmbient * ambient + uFillColor * max(dot(n, uToFill), 0.0);
+    vSmoothLight = uAmbient * (0.85 + 0.15 * n.y) + uFillColor * max(dot(n, uToFill), 0.0);
 #if SHADOWS
     vec3 offset = n * uNormalOffset;
     vShadowCoord = (uLightViewProjection * vec4(world.xyz + offset, 1.0)).xyz * 0.5 + 0.5;
@@ -75,10 +71,10 @@ in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vEmission;  // alpha: rim-light strength
 in vec3 vSmoothLight;
-in float vFacingAway;
 in float vForward;
 
 uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
 uniform vec3 uToSun;       // unit vector towards the sun
 uniform vec3 uSunColor;    // colour x intensity, black when the sun is off
 uniform vec3 uRimColor;    // the rim light of materials that ask for one
@@ -92,6 +88,7 @@ uniform vec3 uPointColor[POINT_LIGHTS];  // black for unused slots
 in vec3 vShadowCoord;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+uniform float uShadowFadeFrom;  // where the fade-out towards the border starts, 0..1
 #endif
 
 uniform float uFogOn;
@@ -114,7 +111,7 @@ float SunVisibility() {
     // Fade out towards the map's border so the shadowed area has no hard edge, and
     // beyond it (the clamped lookups would repeat the border) nothing is shadowed.
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
-    lit = mix(lit, 1.0, max(smoothstep(0.85, 1.0, edge), step(1.0, c.z)));
+    lit = mix(lit, 1.0, max(smoothstep(uShadowFadeFrom, 1.0, edge), step(1.0, c.z)));
     return 1.0 - uShadowStrength * (1.0 - lit);
 #else
     return 1.0;
@@ -163,10 +160,14 @@ void main() {
         diffuse += uPointColor[i] * (falloff * falloff * max(dot(n, d), 0.0) * inverseDistance);
     }
 #endif
+    // The rim depends on the eye as well: per pixel, since a wall's or a floor's corners
+    // see the eye at angles its middle never does.
+    float facingAway = 1.0 - max(dot(n, toEye), 0.0);
+    diffuse += uAmbient * (facingAway * facingAway * facingAway * 0.3);
     // A material's rim is a hard band along the silhouette: it cuts a character out of
     // whatever stands behind it, lit or dark.
-    float edge = fwidth(vFacingAway);
-    vec3 rimLight = uRimColor * (vEmission.a * smoothstep(0.72 - edge, 0.72 + edge, vFacingAway));
+    float edge = fwidth(facingAway);
+    vec3 rimLight = uRimColor * (vEmission.a * smoothstep(0.72 - edge, 0.72 + edge, facingAway));
     vec3 color = vColor.rgb * diffuse + specular + vEmission.rgb + rimLight;
     float fog = uFogOn * clamp((eyeDistance - uFogRange.x) /
                                max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);

@@ -69,8 +69,10 @@ ShadowFit ShadowMap::Fit(const CameraState& camera, Vec3 lightDirection, float d
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
-    // A square map, its side stepped, its centre moved in whole texels across the light.
-    float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) / kSideStep) * kSideStep;
+    // A square map, its side stepped, its centre moved in whole texels across the light;
+    // the view stays clear of the border where shadows fade out.
+    float extent = std::max(hi.x - lo.x, hi.y - lo.y) / (1.f - kBorderFade);
+    float side = std::ceil(extent / kSideStep) * kSideStep;
     float texel = side / float(mapSize);
     float half = side * 0.5f;
     Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;

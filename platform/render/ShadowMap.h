@@ -19,6 +19,9 @@ public:
     // The fitted side moves in steps of this many world units, so the texel size holds
     // still while the camera turns a little and shadow edges do not crawl.
     static constexpr float kSideStep = 2.f;
+    // The outer part of the map, as a fraction of its half side, where shadows fade out
+    // so the shadowed area ends softly; the fit keeps the view inside it.
+    static constexpr float kBorderFade = 0.03f;
 
     explicit ShadowMap(int size = 2048);  // needs a current GL context
     ~ShadowMap();

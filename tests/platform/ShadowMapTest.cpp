@@ -31,9 +31,11 @@ TEST(ShadowMap, FitHoldsTheViewOutToTheShadowDistanceAndLittleMore) {
                 for (Vec2 pixel : {Vec2(0, 0), Vec2(540, 960), Vec2(0, 960), Vec2(540, 0), Vec2(270, 480)}) {
                     Vec3 world = camera::ScreenToWorld(camera, {pixel.x, pixel.y, z});
                     Vec4 clip = fit.lightViewProjection * Vec4(world, 1.f);
+                    // Across the light clear of the border's fade, along it within the range.
                     for (int axis = 0; axis < 3; ++axis) {
-                        ASSERT_GE(clip[axis], -1.f) << "axis " << axis << " at forward distance " << z;
-                        ASSERT_LE(clip[axis], 1.f) << "axis " << axis << " at forward distance " << z;
+                        float bound = axis < 2 ? 1.f - ShadowMap::kBorderFade : 1.f;
+                        ASSERT_GE(clip[axis], -bound) << "axis " << axis << " at forward distance " << z;
+                        ASSERT_LE(clip[axis], bound) << "axis " << axis << " at forward distance " << z;
                     }
                     lo = glm::min(lo, Vec2(clip));
                     hi = glm::max(hi, Vec2(clip));
@@ -42,7 +44,7 @@ TEST(ShadowMap, FitHoldsTheViewOutToTheShadowDistanceAndLittleMore) {
             // step and the centre's snap to a texel.
             float side = fit.texelWorld * float(size);
             float slack = 2.f * (ShadowMap::kSideStep + 2.f * fit.texelWorld) / side;
-            EXPECT_GE(std::max(hi.x - lo.x, hi.y - lo.y), 2.f - slack);
+            EXPECT_GE(std::max(hi.x - lo.x, hi.y - lo.y), 2.f * (1.f - ShadowMap::kBorderFade) - slack);
         }
 }
 
