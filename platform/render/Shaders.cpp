@@ -130,8 +130,8 @@ float Band(float x) {
 }
 
 void main() {
+    // Back faces are culled, so the normal always faces the eye's side.
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 eye = uCameraPosition - vWorldPosition;
     float eyeDistance = length(eye);
     vec3 toEye = eye / max(eyeDistance, 1e-4);
@@ -256,19 +256,22 @@ void main() {
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec4 vFar;  // the far-plane point, homogeneous: divided per pixel
+uniform vec3 uCameraPosition;
+// From the eye to the far-plane point, unnormalised: w times the world direction runs
+// linearly across the screen, so it is found here and only normalised per pixel.
+out vec3 vDirection;
 
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz - uCameraPosition * far.w;
     // On the far plane: drawn after the opaque meshes, it fills only what they left.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec4 vFar;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -278,7 +281,7 @@ uniform float uAlpha;  // how blurred the far plane is, with the depth of field 
 out vec4 fragColor;
 
 void main() {
-    vec3 d = normalize(vFar.xyz / vFar.w - uCameraPosition);
+    vec3 d = normalize(vDirection);
     vec3 sky = mix(uHorizon, uTop, sqrt(clamp(d.y, 0.0, 1.0)));
     vec3 color = d.y >= 0.0 ? sky : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -d.y));
     // A soft glow round the sun ties the sky to the key light.
