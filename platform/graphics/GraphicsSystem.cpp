@@ -63,6 +63,7 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
     f.sky = {};
     f.toon = {};
     f.sun.shadowDistance = DirectionalLight().shadowDistance;
+    f.sceneScale = 1.f;
     const RenderSettings* look = nullptr;
     for (const RenderSettings* s : settings_)
         if (!look || s->priority > look->priority) look = s;
@@ -73,6 +74,7 @@ void GraphicsSystem::BuildFrame(RenderFrame& f) {
         f.sky = {look->gradientSky, look->skyTop, look->skyHorizon, look->skyGround};
         f.toon = {look->toonBands, look->fillLight, look->rimColor};
         f.sun.shadowDistance = look->shadowDistance;
+        f.sceneScale = look->sceneScale;
     }
     const Light* named = look ? look->sun.get() : nullptr;
     if (named && (!named->isActiveAndEnabled() || named->type != LightType::Directional)) named = nullptr;

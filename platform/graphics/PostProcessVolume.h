@@ -69,6 +69,9 @@ public:
     // How far in front of the camera the sun's shadows reach. The shadow map covers
     // that slice of the view, so a shorter reach gives sharper shadows for the same map.
     float shadowDistance = 30.f;
+    // The 3D scene's size as a fraction of the screen's, stretched to fill it; the
+    // interface is always drawn at full size. Below 1 a phone lights fewer pixels.
+    float sceneScale = 1.f;
     template <class V>
     void Visit(V& v) {
         v("priority", priority);
@@ -87,6 +90,7 @@ public:
         v("fillLight", fillLight);
         v("rimColor", rimColor);
         v("shadowDistance", shadowDistance);
+        v("sceneScale", sceneScale);
     }
     void OnEnable() override;
     void OnDisable() override;

@@ -90,7 +90,8 @@ void BillboardPass::SetUniforms(const RenderFrame& frame, const Mat4& view, cons
 
 void BillboardPass::DrawBatch(const Batch& batch, const TextureLibrary& textures, FrameStats& stats) {
     bool additive = batch.blend == BlendMode::Additive;
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // The alpha beneath stays: with the depth of field on it says how blurred it is.
+    glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     shader_.Set("uAdditive", additive ? 1.f : 0.f);
     textures.Get(batch.texture).Bind(0);
 

@@ -18,12 +18,18 @@ MeshLibrary::MeshLibrary() {
     // (the sagitta r (1 - cos(step / 2)) of its arcs) under half a pixel: below it the
     // two draw the same pixels. A person's eyes, hands and joints are mostly tiny on a
     // phone, and a round shape costs 100 to 360 triangles.
+    // The middle sizes (16 segments) are what a person near the camera is mostly drawn
+    // with: the full ones only pay where a shape fills a good part of the screen.
+    AddCoarser(kSphereMesh, MeshBuilder::Sphere(16, 8), 26.f);
     AddCoarser(kSphereMesh, MeshBuilder::Sphere(12, 6), 14.f);
     AddCoarser(kSphereMesh, MeshBuilder::Sphere(8, 4), 6.f);
+    AddCoarser(kCapsuleMesh, MeshBuilder::Capsule(16, 3), 52.f);
     AddCoarser(kCapsuleMesh, MeshBuilder::Capsule(12, 3), 28.f);
     AddCoarser(kCapsuleMesh, MeshBuilder::Capsule(8, 2), 12.f);
+    AddCoarser(kCylinderMesh, MeshBuilder::Cylinder(16), 70.f);
     AddCoarser(kCylinderMesh, MeshBuilder::Cylinder(12), 40.f);
     AddCoarser(kRoundedBoxMesh, MeshBuilder::RoundedBox(0.12f, 1), 48.f);
+    AddCoarser(kRoundedCylinderMesh, MeshBuilder::RoundedCylinder(0.12f, 16, 2), 70.f);
     AddCoarser(kRoundedCylinderMesh, MeshBuilder::RoundedCylinder(0.12f, 12, 2), 40.f);
 }
 

@@ -24,8 +24,7 @@ Vec3 MeshPass::FillDirection(Vec3 sunDirection) {
 }
 
 MeshPass::MeshPass()
-        : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
-          prepass_("depth pre-pass", shaders::kPrepassVertex, shaders::kDepthFragment) {}
+        : depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) {}
 
 void MeshPass::Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull) {
     view_ = cull.view;
@@ -107,26 +106,12 @@ void MeshPass::DrawLit(const RenderFrame& frame, const LitView& view, const Mesh
         if ((batch.blend == BlendMode::Opaque) != opaque) continue;
         if (batch.lit() == 0) continue;
         SetBlend(batch.blend);
+        // Blended meshes keep the alpha beneath them (SetBlend): only opaque ones say
+        // how blurred a pixel is.
+        lit.Set("uAlphaIsBlur", frame.depthOfField.enabled && opaque ? 1.f : 0.f);
         DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
     }
     SetBlend(BlendMode::Opaque);
-    glDepthFunc(GL_LESS);
-}
-
-void MeshPass::DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats) {
-    prepass_.Use();
-    prepass_.Set("uViewProjection", view.viewProjection);
-    glEnable(GL_CULL_FACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    // Only the flat shapes: the walls, floors, crates and guns that hide most of the
-    // screen cost a dozen triangles each; round ones would double the frame's count.
-    for (const Batch& batch : batches_)
-        if (batch.blend == BlendMode::Opaque && batch.lit() > 0 && meshes.Get(batch.mesh).triangleCount() <= 12)
-            DrawBatch(batch, batch.first + batch.count[kShadowOnly], batch.lit(), meshes, stats);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The lit pass lands on exactly the depth laid down (both place vertices alike):
-    // only the nearest surface of each pixel passes.
-    glDepthFunc(GL_LEQUAL);
 }
 
 int MeshPass::GatherPointLights(const RenderFrame& frame) {
@@ -136,7 +121,7 @@ int MeshPass::GatherPointLights(const RenderFrame& frame) {
         // A light gives nothing at its range and beyond: one whose reach the camera
         // does not see changes no pixel, and every light costs every lit pixel.
         if (!view_.Intersects({p.position, p.range})) continue;
-        pointPositionRange_[count] = Vec4(p.position, std::max(p.range, 1e-3f));
+        pointPositionInverseRange_[count] = Vec4(p.position, 1.f / std::max(p.range, 1e-3f));
         pointColor_[count] = Rgb(p.color) * p.intensity;
         ++count;
     }
@@ -164,6 +149,8 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
     const DirectionalLight& sun = frame.sun;
     lit.Set("uViewProjection", view.viewProjection);
     lit.Set("uCameraPosition", frame.camera.position);
+    lit.Set("uCameraForward", frame.camera.forward());
+    lit.Set("uFocus", frame.depthOfField.focusDistance);
     lit.Set("uAmbient", Rgb(frame.ambient));
     lit.Set("uToSun", -math::Normalized(sun.direction));
     lit.Set("uSunColor", sun.enabled ? Rgb(sun.color) * sun.intensity : Vec3(0));
@@ -175,10 +162,10 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
     // The variant may have more slots than lights: the rest stay black.
     int slots = kLightSlots[SlotBucket(pointLights)];
     for (int i = pointLights; i < slots; ++i) {
-        pointPositionRange_[i] = Vec4(0, 0, 0, 1);
+        pointPositionInverseRange_[i] = Vec4(0, 0, 0, 1);
         pointColor_[i] = Vec3(0);
     }
-    lit.SetArray("uPointPositionRange", pointPositionRange_, slots);
+    lit.SetArray("uPointPositionInverseRange", pointPositionInverseRange_, slots);
     lit.SetArray("uPointColor", pointColor_, slots);
 
     if (view.shadows) {
@@ -186,8 +173,8 @@ void MeshPass::SetLighting(const Shader& lit, const RenderFrame& frame, const Li
         lit.Set("uLightViewProjection", view.lightViewProjection);
         lit.Set("uShadowMap", kShadowUnit);
         view.shadowMap->BindTexture(kShadowUnit);
-        lit.Set("uShadowTexel", 1.f / float(view.shadowMap->size()));
         lit.Set("uNormalOffset", view.shadowTexelWorld * 1.5f);
+        lit.Set("uShadowFadeFrom", 1.f - ShadowMap::kBorderFade);
     }
 
     lit.Set("uFogOn", frame.fog.enabled ? 1.f : 0.f);
@@ -211,7 +198,8 @@ void MeshPass::SetBlend(BlendMode mode) {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    // The alpha beneath stays: with the depth of field on it says how blurred it is.
+    glBlendFuncSeparate(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace sf

@@ -54,9 +54,6 @@ public:
     void Prepare(const std::vector<MeshDraw>& draws, const MeshLibrary& meshes, const CullVolumes& cull);
     // Depth of the shadow-casting opaque or alpha instances kept, into the bound shadow map.
     void DrawShadowCasters(const Mat4& lightViewProjection, const MeshLibrary& meshes, FrameStats& stats);
-    // The depth of the flat opaque shapes, before DrawLit(opaque), so each pixel they
-    // hide is not lit for nothing: the lighting is most of a frame's cost on a phone.
-    void DrawDepthPrepass(const LitView& view, const MeshLibrary& meshes, FrameStats& stats);
     // The opaque batches, or the blended ones (drawn over the opaque ones and the sky).
     void DrawLit(const RenderFrame& frame, const LitView& view, const MeshLibrary& meshes, FrameStats& stats,
                  bool opaque);
@@ -99,12 +96,12 @@ private:
     void DrawBatch(const Batch& batch, int first, int count, const MeshLibrary& meshes, FrameStats& stats);
     static void SetBlend(BlendMode mode);
 
-    // Point-light counts the lit variants are built for; unused slots are black.
-    static constexpr int kLightSlots[] = {0, 2, 4, kMaxPointLights};
+    // Point-light counts the lit variants are built for; unused slots are black. Every
+    // light costs every lit pixel, so the counts a level has most are built exactly.
+    static constexpr int kLightSlots[] = {0, 1, 2, 3, 4, 6, kMaxPointLights};
     std::array<std::unique_ptr<Shader>, 2 * std::size(kLightSlots)> litVariants_;
     Shader depth_;
-    Shader prepass_;
-    Vec4 pointPositionRange_[kMaxPointLights];
+    Vec4 pointPositionInverseRange_[kMaxPointLights];  // position, 1 / range
     Vec3 pointColor_[kMaxPointLights];
     StreamBuffer instanceBuffer_;
     Frustum view_;                         // the camera's, for the point lights

@@ -126,6 +126,9 @@ struct RenderFrame {
     Sky sky;
     ToonLighting toon;
     DepthOfField depthOfField;
+    // The 3D scene is drawn at this fraction of the viewport's width and height and
+    // stretched over it: fewer pixels to light on a slow phone. 1 draws it at full size.
+    float sceneScale = 1.f;
     std::vector<MeshDraw> meshes;
     std::vector<SpriteDraw> sprites;
     std::vector<ParticleDraw> particles;
@@ -140,9 +143,9 @@ struct RenderFrame {
 };
 
 // The passes a frame is drawn in, in order, for the cost of each.
-enum class RenderPass : int { Shadows, DepthPrepass, Opaque, Sky, Blended, Billboards, DepthOfField, Count };
+enum class RenderPass : int { Shadows, Opaque, Sky, Blended, Billboards, DepthOfField, Stretch, Count };
 constexpr int kRenderPassCount = int(RenderPass::Count);
-// Their names in reports ("shadows", "depth_prepass", "depth_of_field").
+// Their names in reports ("shadows", "opaque", "depth_of_field").
 const char* RenderPassName(RenderPass pass);
 
 struct PassStats {

@@ -49,6 +49,8 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
+void RenderTarget::BindForReading() const { glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_); }
+
 void RenderTarget::BindColor(int unit) const { BindTexture(color_, unit); }
 void RenderTarget::BindDepth(int unit) const { BindTexture(depth_, unit); }
 

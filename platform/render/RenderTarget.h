@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen framebuffer with a colour texture and, if asked, a depth texture that
 // later passes can read. The post effect renders the scene into one and blurs through
-// two more at half size.
+// two more at a quarter of its size.
 #include "platform/render/Gl.h"
 
 namespace sf {
@@ -18,6 +18,8 @@ public:
     void Resize(const char* name, int width, int height, bool withDepth);
     // Binds it for drawing, over its whole area.
     void Bind() const;
+    // Binds it as the source of glBlitFramebuffer.
+    void BindForReading() const;
     void BindColor(int unit) const;
     void BindDepth(int unit) const;
 

@@ -9,8 +9,8 @@
 namespace sf {
 
 const char* RenderPassName(RenderPass pass) {
-    static const char* const names[kRenderPassCount] = {"shadows", "depth_prepass", "opaque",        "sky",
-                                                        "blended", "billboards",    "depth_of_field"};
+    static const char* const names[kRenderPassCount] = {"shadows",    "opaque",         "sky",    "blended",
+                                                        "billboards", "depth_of_field", "stretch"};
     return names[int(pass)];
 }
 
@@ -22,6 +22,10 @@ void Renderer::Render(const RenderFrame& frame) {
     stats_ = {};
     int width = int(frame.camera.viewportSize.x), height = int(frame.camera.viewportSize.y);
     if (width < 1 || height < 1) return;
+    float scale = std::clamp(frame.sceneScale, 0.25f, 1.f);
+    int sceneWidth = std::max(int(std::lround(float(width) * scale)), 1);
+    int sceneHeight = std::max(int(std::lround(float(height) * scale)), 1);
+    bool offscreen = frame.depthOfField.enabled || sceneWidth != width || sceneHeight != height;
     // What came before (the last frame's interface) is not this frame's to pay for.
     if (timePasses_) glFinish();
 
@@ -33,23 +37,26 @@ void Renderer::Render(const RenderFrame& frame) {
     cull.view = Frustum::FromViewProjection(lit.viewProjection);
     cull.cameraPosition = frame.camera.position;
     cull.nearClip = frame.camera.nearClip;
-    cull.pixelsPerUnit = float(height) / (2.f * std::tan(glm::radians(frame.camera.fieldOfView) * 0.5f));
+    cull.pixelsPerUnit = float(sceneHeight) / (2.f * std::tan(glm::radians(frame.camera.fieldOfView) * 0.5f));
     cull.shadowTexelWorld = std::max(lit.shadowTexelWorld, 1e-4f);
     meshPass_.Prepare(frame.meshes, meshes_, cull);
     Measure(RenderPass::Shadows, [&] { DrawShadows(lit); });
 
-    Measure(RenderPass::DepthPrepass, [&] {
-        BeginScene(frame, width, height);
-        meshPass_.DrawDepthPrepass(lit, meshes_, stats_);
+    Measure(RenderPass::Opaque, [&] {
+        BeginScene(frame, offscreen, sceneWidth, sceneHeight);
+        meshPass_.DrawLit(frame, lit, meshes_, stats_, true);
     });
-    Measure(RenderPass::Opaque, [&] { meshPass_.DrawLit(frame, lit, meshes_, stats_, true); });
     Measure(RenderPass::Sky, [&] { skyPass_.Draw(frame, lit.viewProjection, stats_); });
     Measure(RenderPass::Blended, [&] { meshPass_.DrawLit(frame, lit, meshes_, stats_, false); });
     Measure(RenderPass::Billboards, [&] { billboardPass_.Draw(frame, view, projection, textures_, stats_); });
     gl::CheckError("scene pass");
     if (frame.depthOfField.enabled) {
-        Measure(RenderPass::DepthOfField, [&] { postEffect_.Apply(frame.depthOfField, frame.camera, stats_); });
+        Measure(RenderPass::DepthOfField,
+                [&] { postEffect_.Apply(frame.depthOfField, frame.camera, width, height, stats_); });
         gl::CheckError("depth of field");
+    } else if (offscreen) {
+        Measure(RenderPass::Stretch, [&] { postEffect_.Present(width, height); });
+        gl::CheckError("scene stretch");
     }
     stats_.cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() - stats_.waitMs;
 }
@@ -77,9 +84,9 @@ LitView Renderer::FitShadows(const RenderFrame& frame, CullVolumes& cull) const 
     const DirectionalLight& sun = frame.sun;
     lit.shadows = sun.enabled && sun.shadows && sun.intensity > 0.f && sun.shadowStrength > 0.f;
     if (!lit.shadows) return lit;
-    lit.lightViewProjection =
-        ShadowMap::FitLightViewProjection(frame.camera, sun.direction, sun.shadowDistance, shadowMap_.size());
-    lit.shadowTexelWorld = ShadowMap::TexelWorldSize(frame.camera, sun.shadowDistance, shadowMap_.size());
+    ShadowFit fit = ShadowMap::Fit(frame.camera, sun.direction, sun.shadowDistance, shadowMap_.size());
+    lit.lightViewProjection = fit.lightViewProjection;
+    lit.shadowTexelWorld = fit.texelWorld;
     cull.shadows = true;
     cull.lightBox = Frustum::FromViewProjection(lit.lightViewProjection);
     cull.shadowSlice = Frustum::FromViewProjection(ShadowMap::SliceViewProjection(frame.camera, sun.shadowDistance));
@@ -95,8 +102,8 @@ void Renderer::DrawShadows(const LitView& lit) {
     gl::CheckError("shadow pass");
 }
 
-void Renderer::BeginScene(const RenderFrame& frame, int width, int height) {
-    if (frame.depthOfField.enabled) {
+void Renderer::BeginScene(const RenderFrame& frame, bool offscreen, int width, int height) {
+    if (offscreen) {
         postEffect_.BeginScene(width, height);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

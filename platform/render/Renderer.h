@@ -1,7 +1,8 @@
 #pragma once
 // Draws one RenderFrame onto the screen: the sun's shadow map, lit instanced meshes
 // (opaque, then the sky where they left the far plane, then blended ones),
-// camera-facing sprites and particles, then depth of field if asked for. It knows
+// camera-facing sprites and particles, then depth of field if asked for, or the scene
+// stretched over the screen when it was drawn smaller (RenderFrame::sceneScale). It knows
 // nothing of the scene graph; the caller lists what to draw each frame. Needs a
 // current GL context (GraphicsContext) for its whole life, and leaves the default
 // framebuffer bound after Render() so the interface can draw on top.
@@ -19,7 +20,10 @@
 namespace sf {
 
 struct RendererSettings {
-    int shadowMapSize = 1024;  // texels on a side
+    // Texels on a side. Fitted to the view, a texel is about 7 cm out to 30 m: behind
+    // the toon bands' hard steps that looks as the old 4 cm did at phone size, for a
+    // quarter of the texels a phone has to fill.
+    int shadowMapSize = 512;
     // Waits for the GPU after each pass to time it (FrameStats::passes): for --stats
     // runs, never in play, since each wait stops the CPU and GPU working side by side.
     bool timePasses = false;
@@ -44,7 +48,9 @@ private:
     // Fits the shadow map to the camera; the culling volumes follow from the fit.
     LitView FitShadows(const RenderFrame& frame, CullVolumes& cull) const;
     void DrawShadows(const LitView& lit);
-    void BeginScene(const RenderFrame& frame, int width, int height);
+    // Binds the screen, or the post effect's target when the scene is drawn smaller or
+    // blurred, at the scene's size, and clears it.
+    void BeginScene(const RenderFrame& frame, bool offscreen, int width, int height);
     // Runs `draw` and books its draw calls, triangles and (when timing) its time with
     // the GPU finished on `pass`.
     template <class Draw>

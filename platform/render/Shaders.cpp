@@ -13,14 +13,30 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 
 uniform mat4 uViewProjection;
-
-// The depth pre-pass computes the same position: both must land on the same depth.
-invariant gl_Position;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec3 uAmbient;
+uniform vec3 uToFill;
+uniform vec3 uFillColor;
+#if SHADOWS
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;  // world units to push the lookup off the surface
+#endif
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;  // alpha: rim-light strength
+// One instance's own: flat, so no pixel pays to interpolate them.
+flat out vec4 vColor;
+flat out vec4 vEmission;  // alpha: rim-light strength
+// Ambient and fill depend on the normal alone: found per vertex they are exact on flat
+// faces and smooth on round ones, and cost each pixel one interpolation.
+out vec3 vSmoothLight;
+out float vForward;     // distance in front of the camera, for the depth of field
+#if SHADOWS
+// The shadow map's texture coordinates and depth: the light's projection is
+// orthographic, so they run linearly across a triangle and need not be found per pixel.
+out vec3 vShadowCoord;
+#endif
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -34,6 +50,15 @@ void main() {
     vNormal = cofactor * aNormal * handedness;
     vColor = iColor;
     vEmission = iEmission;
+    vec3 n = normalize(vNormal);
+    vForward = dot(world.xyz - uCameraPosition, uCameraForward);
+    // A little more ambient from above than below keeps unlit sides readable; the
+    // fill only lifts the side the sun leaves dark.
+    vSmoothLight = uAmbient * (0.85 + 0.15 * n.y) + uFillColor * max(dot(n, uToFill), 0.0);
+#if SHADOWS
+    vec3 offset = n * uNormalOffset;
+    vShadowCoord = (uLightViewProjection * vec4(world.xyz + offset, 1.0)).xyz * 0.5 + 0.5;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,51 +68,50 @@ void main() {
 const char* const kLitFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;  // alpha: rim-light strength
+flat in vec4 vColor;
+flat in vec4 vEmission;  // alpha: rim-light strength
+in vec3 vSmoothLight;
+in float vForward;
 
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform vec3 uToSun;       // unit vector towards the sun
 uniform vec3 uSunColor;    // colour x intensity, black when the sun is off
-uniform vec3 uToFill;      // unit vector towards the fill light
-uniform vec3 uFillColor;   // the cool fill opposite the sun, black when off
 uniform vec3 uRimColor;    // the rim light of materials that ask for one
 uniform float uToonBands;  // lit levels of the sun's light; below 2 the light is smooth
 #if POINT_LIGHTS > 0
-uniform vec4 uPointPositionRange[POINT_LIGHTS];
+uniform vec4 uPointPositionInverseRange[POINT_LIGHTS];  // position, 1 / range
 uniform vec3 uPointColor[POINT_LIGHTS];  // black for unused slots
 #endif
 
 #if SHADOWS
+in vec3 vShadowCoord;
 uniform float uShadowStrength;
-uniform mat4 uLightViewProjection;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;     // one shadow-map texel in texture units
-uniform float uNormalOffset;    // world units to push the lookup off the surface
+uniform float uShadowFadeFrom;  // where the fade-out towards the border starts, 0..1
 #endif
 
 uniform float uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+// With the depth of field on, opaque meshes write how blurred they are (as its
+// downsample measures it) in alpha instead of their colour's: the composite then
+// needs no depth lookup per screen pixel.
+uniform float uAlphaIsBlur;
+uniform float uFocus;
 
 out vec4 fragColor;
 
-float SunVisibility(vec3 n) {
+float SunVisibility() {
 #if SHADOWS
-    vec4 p = uLightViewProjection * vec4(vWorldPosition + n * uNormalOffset, 1.0);
-    vec3 c = p.xyz * 0.5 + 0.5;
-    // Four bilinear comparisons a texel apart: a soft edge for four lookups.
-    float t = uShadowTexel;
-    float lit = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z));
-    lit *= 0.25;
+    vec3 c = vShadowCoord;
+    // One lookup: linear filtering with comparison blends four depth tests, and the
+    // bands below turn that blend into a clean step.
+    float lit = texture(uShadowMap, c);
     // Fade out towards the map's border so the shadowed area has no hard edge, and
     // beyond it (the clamped lookups would repeat the border) nothing is shadowed.
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
-    lit = mix(lit, 1.0, max(smoothstep(0.85, 1.0, edge), step(1.0, c.z)));
+    lit = mix(lit, 1.0, max(smoothstep(uShadowFadeFrom, 1.0, edge), step(1.0, c.z)));
     return 1.0 - uShadowStrength * (1.0 - lit);
 #else
     return 1.0;
@@ -106,19 +130,18 @@ float Band(float x) {
 }
 
 void main() {
+    // Back faces are culled, so the normal always faces the eye's side.
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 eye = uCameraPosition - vWorldPosition;
+    float eyeDistance = length(eye);
+    vec3 toEye = eye / max(eyeDistance, 1e-4);
 
-    // A little more ambient from above than below keeps unlit sides readable.
-    vec3 diffuse = uAmbient * (0.85 + 0.15 * n.y);
-    // The fill stays smooth: it only lifts the side the sun leaves dark.
-    diffuse += uFillColor * max(dot(n, uToFill), 0.0);
+    vec3 diffuse = vSmoothLight;
     vec3 specular = vec3(0.0);
 
     float sunFacing = dot(n, uToSun);
     if (sunFacing > 0.0) {
-        float visible = SunVisibility(n);
+        float visible = SunVisibility();
         // Shadow and facing are banded together, so a shadow edge is one clean step.
         diffuse += uSunColor * Band(sunFacing * visible);
         // The 40th power by squaring: software GL pays far more for pow().
@@ -131,41 +154,25 @@ void main() {
 #if POINT_LIGHTS > 0
     // Point lights give diffuse light only: highlights come from the sun.
     for (int i = 0; i < POINT_LIGHTS; ++i) {
-        vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
-        float distance = length(d);
-        float falloff = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
-        diffuse += uPointColor[i] * (falloff * falloff * max(dot(n, d), 0.0) / max(distance, 1e-4));
+        vec3 d = uPointPositionInverseRange[i].xyz - vWorldPosition;
+        float inverseDistance = inversesqrt(max(dot(d, d), 1e-8));
+        float falloff = clamp(1.0 - dot(d, d) * inverseDistance * uPointPositionInverseRange[i].w, 0.0, 1.0);
+        diffuse += uPointColor[i] * (falloff * falloff * max(dot(n, d), 0.0) * inverseDistance);
     }
 #endif
+    // The rim depends on the eye as well: per pixel, since a wall's or a floor's corners
+    // see the eye at angles its middle never does.
     float facingAway = 1.0 - max(dot(n, toEye), 0.0);
-    float rim = facingAway * facingAway * facingAway * 0.3;
+    diffuse += uAmbient * (facingAway * facingAway * facingAway * 0.3);
     // A material's rim is a hard band along the silhouette: it cuts a character out of
     // whatever stands behind it, lit or dark.
     float edge = fwidth(facingAway);
     vec3 rimLight = uRimColor * (vEmission.a * smoothstep(0.72 - edge, 0.72 + edge, facingAway));
-
-    vec3 color = vColor.rgb * (diffuse + rim * uAmbient) + specular + vEmission.rgb + rimLight;
-    float fog = uFogOn * clamp((length(uCameraPosition - vWorldPosition) - uFogRange.x) /
+    vec3 color = vColor.rgb * diffuse + specular + vEmission.rgb + rimLight;
+    float fog = uFogOn * clamp((eyeDistance - uFogRange.x) /
                                max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
-}
-)";
-
-const char* const kPrepassVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-
-uniform mat4 uViewProjection;
-
-invariant gl_Position;
-
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
+    float blur = clamp(abs(vForward - uFocus) / max(vForward, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), mix(vColor.a, blur, uAlphaIsBlur));
 }
 )";
 
@@ -249,28 +256,32 @@ void main() {
 
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec4 vFar;  // the far-plane point, homogeneous: divided per pixel
+uniform vec3 uCameraPosition;
+// From the eye to the far-plane point, unnormalised: w times the world direction runs
+// linearly across the screen, so it is found here and only normalised per pixel.
+out vec3 vDirection;
 
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz - uCameraPosition * far.w;
     // On the far plane: drawn after the opaque meshes, it fills only what they left.
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec4 vFar;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform float uAlpha;  // how blurred the far plane is, with the depth of field on
 out vec4 fragColor;
 
 void main() {
-    vec3 d = normalize(vFar.xyz / vFar.w - uCameraPosition);
+    vec3 d = normalize(vDirection);
     vec3 sky = mix(uHorizon, uTop, sqrt(clamp(d.y, 0.0, 1.0)));
     vec3 color = d.y >= 0.0 ? sky : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -d.y));
     // A soft glow round the sun ties the sky to the key light.
@@ -278,7 +289,7 @@ void main() {
     float g = max(dot(d, uToSun), 0.0);
     float g2 = g * g, g4 = g2 * g2, g16 = g4 * g4 * g4 * g4;
     color += uSunColor * (0.35 * g16 * g16 * g16);
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(color, uAlpha);
 }
 )";
 
@@ -300,60 +311,84 @@ float BlurAmount(float depth) {
 )";
 
 const char* const kDofDownsampleFragment = R"(
-in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
+uniform vec2 uSceneTexel;  // one full-size pixel in texture units
 out vec4 fragColor;
 
 void main() {
-    // At a half-size pixel's centre, bilinear filtering averages the four beneath it.
-    fragColor = vec4(texture(uScene, vUv).rgb, BlurAmount(texture(uDepth, vUv).r));
+    // A quarter-size pixel covers four by four full-size ones: four bilinear lookups
+    // at the corners between them average each two-by-two, and one depth from each
+    // says how blurred it is. Sharp pixels give no colour, so the blurred picture
+    // around an in-focus target holds what lies behind it, not the target spread out.
+    ivec2 base = ivec2(gl_FragCoord.xy) * 4;
+    vec3 sum = vec3(0.0);
+    float weights = 1e-4, amount = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        ivec2 corner = base + ivec2(1 + (i & 1) * 2, 1 + (i >> 1) * 2);
+        float blur = BlurAmount(texelFetch(uDepth, corner, 0).r);
+        sum += texture(uScene, vec2(corner) * uSceneTexel).rgb * blur;
+        weights += blur;
+        amount = max(amount, blur);
+    }
+    fragColor = vec4(sum / weights, amount);
 }
 )";
 
 const char* const kDofBlurFragment = R"(
 in vec2 vUv;
-uniform sampler2D uHalf;   // colour, blur amount in alpha
-uniform vec2 uTexel;       // one half-size pixel in texture units
-uniform float uMaxBlur;    // half-size pixels
+uniform sampler2D uSmall;  // colour, blur amount in alpha
+uniform vec2 uTexel;       // one of its pixels in texture units
+uniform float uMaxBlur;    // in its pixels
+uniform float uFullBlur;   // full-size pixels of blur that make a pixel wholly blurred
 out vec4 fragColor;
 
 const int kTaps = 16;
 
 void main() {
-    vec4 centre = texture(uHalf, vUv);
+    vec4 centre = texture(uSmall, vUv);
     float radius = centre.a * uMaxBlur;
     vec4 sum = vec4(centre.rgb, 1.0);
     for (int i = 0; i < kTaps; ++i) {
         // A golden-angle spiral covers the disc evenly with few taps.
         float r = sqrt((float(i) + 0.5) / float(kTaps)) * radius;
         float a = float(i) * 2.39996;
-        vec4 tap = texture(uHalf, vUv + vec2(cos(a), sin(a)) * r * uTexel);
+        vec4 tap = texture(uSmall, vUv + vec2(cos(a), sin(a)) * r * uTexel);
         // A tap counts only if its own blur reaches this pixel, so sharp things do
         // not smear into the blurred background behind them.
         float weight = clamp(tap.a * uMaxBlur - r + 1.0, 0.0, 1.0);
         sum += vec4(tap.rgb * weight, weight);
     }
-    fragColor = vec4(sum.rgb / sum.a, centre.a);
+    // Weighted by how blurred it is, for the composite to leave sharp ones out.
+    float coverage = clamp(centre.a * uFullBlur, 0.0, 1.0);
+    fragColor = vec4(sum.rgb / sum.a * coverage, coverage);
 }
 )";
 
 const char* const kDofCompositeFragment = R"(
-in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uDepth;
-uniform sampler2D uBlurred;
-uniform float uMaxBlur;    // full-size pixels
+uniform sampler2D uScene;     // how blurred each pixel is in alpha
+uniform sampler2D uBlurred;  // colour times coverage, coverage in alpha
+uniform vec2 uScreenToScene; // the scene's size over the screen's
+uniform vec2 uSceneTexel;    // one scene pixel in texture units
+uniform vec2 uBlurredScale;  // scene pixels to the blurred picture's texture units
+uniform float uMaxBlur;      // screen pixels
 out vec4 fragColor;
 
 void main() {
-    // The scene is the screen's size: its own pixel, with no filtering to pay for.
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
-    vec3 sharp = texelFetch(uScene, pixel, 0).rgb;
-    vec3 blurred = texture(uBlurred, vUv).rgb;
+    // At the screen's size this lands on the scene pixel's centre, which filtering
+    // leaves as it is; a smaller scene is stretched.
+    vec2 scenePosition = gl_FragCoord.xy * uScreenToScene;
+    vec4 sharp = texture(uScene, scenePosition * uSceneTexel);
+    vec3 color = sharp.rgb;
     // Below about a pixel of blur the sharp picture is the right one.
-    float blend = clamp(BlurAmount(texelFetch(uDepth, pixel, 0).r) * uMaxBlur - 0.5, 0.0, 1.0);
-    fragColor = vec4(mix(sharp, blurred, blend), 1.0);
+    float blend = clamp(sharp.a * uMaxBlur - 0.5, 0.0, 1.0);
+    if (blend > 0.0) {
+        // The blurred picture is smaller: filtering its colour weighted by coverage takes
+        // only its blurred pixels, so a sharp target's colour never reaches past its edge.
+        vec4 blurred = texture(uBlurred, scenePosition * uBlurredScale);
+        color = mix(color, blurred.rgb / max(blurred.a, 1e-3), min(blend, blurred.a * 4.0));
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 

@@ -6,7 +6,6 @@ namespace sf::shaders {
 
 extern const char* const kLitVertex;      // instanced meshes, world-space lighting
 extern const char* const kLitFragment;    // banded sun, fill, point lights, shadows, rim, fog
-extern const char* const kPrepassVertex;  // instanced meshes' depth, exactly as kLitVertex places them
 extern const char* const kDepthVertex;    // instanced meshes into the shadow map
 extern const char* const kDepthFragment;
 extern const char* const kBillboardVertex;  // camera-facing quads

@@ -1,5 +1,6 @@
 #include "platform/render/ShadowMap.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -7,23 +8,20 @@
 namespace sf {
 namespace {
 
-struct Sphere {
-    Vec3 centre;
-    float radius;
-};
-
-// The smallest sphere around the slice of the view between the near plane and
-// `distance`. The far corners sit k times their forward distance off the axis, where
-// k^2 = tan^2(fov/2) (1 + aspect^2); the centre goes where near and far corners are
-// equally far, or at the far plane when that point lies beyond it.
-Sphere ViewSliceBounds(const CameraState& camera, float distance) {
+// The eight corners of the view between the near plane and `distance` (or the far
+// plane if nearer).
+std::array<Vec3, 8> ViewSliceCorners(const CameraState& camera, float distance) {
     float n = camera.nearClip;
     float f = std::max(std::min(distance, camera.farClip), n + 1e-3f);
     float t = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    float k2 = t * t * (1.f + camera.aspect() * camera.aspect());
-    float z = std::min((f + n) * (1.f + k2) * 0.5f, f);
-    float radius = std::sqrt((f - z) * (f - z) + f * f * k2);
-    return {camera.position + camera.forward() * z, std::ceil(radius)};
+    Vec3 forward = camera.forward(), up = camera.rotation * math::Up, right = camera.rotation * math::Right;
+    std::array<Vec3, 8> corners;
+    int i = 0;
+    for (float z : {n, f})
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f})
+                corners[i++] = camera.position + forward * z + right * (sx * z * t * camera.aspect()) + up * (sy * z * t);
+    return corners;
 }
 
 }  // namespace
@@ -57,34 +55,40 @@ ShadowMap::~ShadowMap() {
     glDeleteTextures(1, &depthTexture_);
 }
 
-Mat4 ShadowMap::FitLightViewProjection(const CameraState& camera, Vec3 lightDirection, float distance, int mapSize) {
-    Sphere bounds = ViewSliceBounds(camera, distance);
+ShadowFit ShadowMap::Fit(const CameraState& camera, Vec3 lightDirection, float distance, int mapSize) {
     Vec3 dir = math::Normalized(lightDirection);
     if (glm::length(dir) < 0.5f) dir = {0, -1, 0};
     Vec3 up = std::abs(dir.y) > 0.99f ? math::Forward : math::Up;
     Mat4 rotation = glm::lookAtLH(Vec3(0), dir, up);
 
-    // Move the centre in whole texels across the light's view.
-    float texel = 2.f * bounds.radius / float(mapSize);
-    Vec4 c = rotation * Vec4(bounds.centre, 1.f);
-    Vec3 snapped = Vec3(std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel, c.z);
-    Vec3 centre = Vec3(glm::inverse(rotation) * Vec4(snapped, 1.f));
-
-    // Casters up to a radius beyond the sphere, towards the light, still throw shadows.
-    float r = bounds.radius;
-    Mat4 view = glm::lookAtLH(centre - dir * (2.f * r), centre, up);
-    Mat4 projection = glm::orthoLH_NO(-r, r, -r, r, 0.f, 3.f * r);
-    return projection * view;
+    // The box round the slice's corners as the light sees them: x and y across the
+    // light, z along it.
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (Vec3 corner : ViewSliceCorners(camera, distance)) {
+        Vec3 c = Vec3(rotation * Vec4(corner, 1.f));
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    // A square map, its side stepped, its centre moved in whole texels across the light;
+    // the view stays clear of the border where shadows fade out.
+    float extent = std::max(hi.x - lo.x, hi.y - lo.y) / (1.f - kBorderFade);
+    float side = std::ceil(extent / kSideStep) * kSideStep;
+    float texel = side / float(mapSize);
+    float half = side * 0.5f;
+    Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
+    centre = glm::floor(centre / texel) * texel;
+    // Casters up to a side and the slice's length beyond it, towards the light, still
+    // throw shadows into it; a unit beyond its far end keeps rounding off the border.
+    float reach = side + distance;
+    Mat4 projection = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                      lo.z - reach, hi.z + 1.f);
+    return {projection * rotation, texel};
 }
 
 Mat4 ShadowMap::SliceViewProjection(const CameraState& camera, float distance) {
     CameraState slice = camera;
     slice.farClip = std::max(std::min(distance, camera.farClip), camera.nearClip + 1e-3f);
     return camera::ProjectionMatrix(slice) * camera::ViewMatrix(slice);
-}
-
-float ShadowMap::TexelWorldSize(const CameraState& camera, float distance, int mapSize) {
-    return 2.f * ViewSliceBounds(camera, distance).radius / float(mapSize);
 }
 
 void ShadowMap::Begin() {

@@ -1,5 +1,8 @@
 #include "platform/render/SkyPass.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Shaders.h"
 
 namespace sf {
@@ -25,6 +28,9 @@ void SkyPass::Draw(const RenderFrame& frame, const Mat4& viewProjection, FrameSt
     shader_.Set("uGround", Vec3(sky.ground.r, sky.ground.g, sky.ground.b));
     shader_.Set("uToSun", -math::Normalized(sun.direction));
     shader_.Set("uSunColor", sun.enabled ? Vec3(sun.color.r, sun.color.g, sun.color.b) * sun.intensity : Vec3(0));
+    // The far plane's blur for the depth of field's composite, as the meshes write theirs.
+    float far = frame.camera.farClip, focus = frame.depthOfField.focusDistance;
+    shader_.Set("uAlpha", frame.depthOfField.enabled ? std::clamp(std::abs(far - focus) / far, 0.f, 1.f) : 1.f);
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
