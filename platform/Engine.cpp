@@ -63,6 +63,10 @@ void Engine::Frame(float unscaledDt) {
     ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
     scene_.RunLateUpdates();
     ForEachSystem([](EngineSystem& s) { s.AfterLateUpdate(); });
+    // What the frame's steps destroyed is gone before the picture is drawn: a level
+    // replaced by the next one, or a crate by its boards, is never drawn beside its
+    // successor. End-of-frame routines may destroy more; that goes straight after them.
+    scene_.FlushDestroyed();
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrame();
     scene_.FlushDestroyed();

@@ -35,6 +35,28 @@ TEST_F(SceneGraph, HandlersRunInFrameOrder) {
     EXPECT_EQ(scene.Find("A"), nullptr);
 }
 
+// Drawing sees the scene as the frame's steps left it: what they destroyed is not drawn
+// (a level replaced by the next one would otherwise be drawn beside it for a frame).
+class DrawProbe : public EngineSystem {
+public:
+    explicit DrawProbe(Scene& scene) : scene_(&scene) {}
+    void Render() override { drawnWithA = scene_->Find("A") != nullptr; }
+    bool drawnWithA = false;
+
+private:
+    Scene* scene_;
+};
+
+TEST_F(SceneGraph, WhatAFrameDestroysIsGoneBeforeItIsDrawn) {
+    auto& probe = engine.AddSystem<DrawProbe>(scene);
+    scene.CreateObject("A");
+    engine.Step();
+    EXPECT_TRUE(probe.drawnWithA);
+    Destroy(scene.Find("A"));
+    engine.Step();
+    EXPECT_FALSE(probe.drawnWithA);
+}
+
 // The frame loop lists a component only for the steps its type has; each kind still
 // gets its start before its first step.
 class StartOnly : public Component {
