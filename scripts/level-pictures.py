@@ -37,6 +37,10 @@ MOMENTS = {
     "level10": "e1+6",
     "level12": "e1+10",
     "level14": "e1+6",
+    # The perfect bot's seed-1 run of these never reaches the "e1" moment: a frame
+    # instead, the first fight over and the next in view.
+    "level13": "700",
+    "level16": "800",
 }
 
 
