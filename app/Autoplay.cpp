@@ -49,8 +49,12 @@ constexpr int kRetapFrames = 20;
 constexpr float kBulletSpeed = 60;
 constexpr float kBulletLife = 1.5f;
 constexpr float kHitShowsSeconds = 4.f / 60.f;
-// Taps at the boss come a little quicker: it is big and does not go down in one.
+// Taps at the boss come a little quicker: it is big and does not go down in one. A
+// person's pace wanders from tap to tap (up to kBossTapSpread frames either way); at one
+// fixed pace every seed of a profile would kill the boss at the same moment, and a fight
+// would be won or lost by where that moment falls between two rockets.
 constexpr int kBossTapFrames = 16;
+constexpr int kBossTapSpread = 5;
 // A weapon lying in the level is tapped once it is this close ahead (camera depth).
 constexpr float kPickUpReach = 9;
 
@@ -259,7 +263,13 @@ void AutoplayBot::FightBoss(Player& player) {
     const Vec3 p = cam->WorldToScreenPoint(aim->transform().position());
     if (p.z <= 0) return;
     Tap({p.x, p.y});
-    cooldown_ = kBossTapFrames;
+    cooldown_ = BossTapFrames();
+}
+
+int AutoplayBot::BossTapFrames() {
+    if (!style_.human) return kBossTapFrames;
+    const int spread = int(aim_.Value() * float(2 * kBossTapSpread + 1));
+    return kBossTapFrames - kBossTapSpread + std::min(spread, 2 * kBossTapSpread);
 }
 
 bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {

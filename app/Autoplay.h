@@ -102,6 +102,9 @@ public:
     Vec2 TapPoint(Vec2 target);
     // Real-time frames the human-like bot waits before tapping a target just picked.
     int ReactionFrames();
+    // Real-time frames between taps at the boss: a fixed pace for the perfect bot, one
+    // that wanders from tap to tap around it for the human-like one.
+    int BossTapFrames();
     // Real-time frames between the centre-tapping bot's taps (0.3 s).
     static constexpr int kCentreTapFrames = 18;
     const BotMoment& moment() const { return moment_; }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "app/Autoplay.h"
 #include "app/GameEngine.h"
@@ -139,6 +140,31 @@ TEST(Autoplay, AimErrorSpreadsTapsAroundTheTarget) {
     EXPECT_GT(far, 0);
     EXPECT_LT(far, n / 40);
     EXPECT_GT(differ, n - 10) << "another seed, other taps";
+}
+
+// At the boss the perfect bot keeps one pace; the human-like one wanders around the
+// same pace from tap to tap, every step of the spread coming up, so two seeds of a
+// profile do not share one timeline through the fight.
+TEST(Autoplay, HumanPaceAtTheBossWandersAroundThePerfectOne) {
+    app::AutoplayBot perfect;
+    app::BotStyle style;
+    style.human = true;
+    style.seed = 3;
+    app::AutoplayBot human(style);
+    const int pace = perfect.BossTapFrames();
+    std::set<int> seen;
+    int sum = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(perfect.BossTapFrames(), pace);
+        const int frames = human.BossTapFrames();
+        EXPECT_GE(frames, pace - 5);
+        EXPECT_LE(frames, pace + 5);
+        seen.insert(frames);
+        sum += frames;
+    }
+    EXPECT_EQ(seen.size(), 11u);
+    EXPECT_NEAR(double(sum) / n, pace, 0.3);
 }
 
 // The players without skill: one never taps, the other taps the exact middle of the
