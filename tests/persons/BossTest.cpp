@@ -66,7 +66,9 @@ TEST_F(BossFight, FiresAfterFifteenSecondsThenEveryEight) {
 }
 
 // A later boss level sets its boss's health and rocket rhythm in the level: the bar
-// then counts that health, and the first rocket and the reload follow its times.
+// then counts that health, and the reload follows its time. Its first rocket falls
+// due (6 s) while the player waits at the arena's entrance, where taps do nothing: the
+// shot waits until the circle run starts, so it can be answered.
 class ToughBossFight : public BossFight {
 protected:
     const char* Arena() const override { return "player/boss_arena_tough.json"; }
@@ -78,16 +80,19 @@ TEST_F(ToughBossFight, TheLevelSetsItsHealthAndRocketRhythm) {
     EXPECT_EQ(boss().Hp(), 47);
     EXPECT_NEAR(1 - Bar(), 3.f / 50, 1e-4f);
     const double started = Time().time;
+    double runStarted = -1;
     size_t inAir = 0;
     std::vector<double> launches;
     while (launches.size() < 2 && Time().time < started + 20) {
         engine.Step();
+        if (runStarted < 0 && player().CircleRun() && player().speed != 0) runStarted = Time().time - started;
         const size_t flying = FindGameObjectsWithTag("Rocket").size();
         if (flying > inAir) launches.push_back(Time().time - started);
         inAir = flying;
     }
     ASSERT_EQ(launches.size(), 2u);
-    EXPECT_NEAR(launches[0], 6, 2.5 / 60);
+    ASSERT_GT(runStarted, 6) << "the fixture's wait must cover the first shot's time";
+    EXPECT_NEAR(launches[0], runStarted, 1.5 / 60) << "held through the wait, fired as the run starts";
     EXPECT_NEAR(launches[1] - launches[0], 4, 1.5 / 60);
 }
 
