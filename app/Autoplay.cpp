@@ -268,8 +268,7 @@ void AutoplayBot::FightBoss(Player& player) {
 
 int AutoplayBot::BossTapFrames() {
     if (!style_.human) return kBossTapFrames;
-    const int spread = int(aim_.Value() * float(2 * kBossTapSpread + 1));
-    return kBossTapFrames - kBossTapSpread + std::min(spread, 2 * kBossTapSpread);
+    return aim_.Range(kBossTapFrames - kBossTapSpread, kBossTapFrames + kBossTapSpread + 1);
 }
 
 bool AutoplayBot::PickUpOnTheRun(GameManager& gm, Player& player) {
