@@ -49,17 +49,12 @@ void Boss::Start() {
 // From the start the boss turns to the player until its first shot; after each shot
 // it holds still, turns for the last 2 s of its reload and fires again. A shot that
 // falls due while the player is halted (the wait at the arena's entrance above all)
-// waits until the player moves again: taps do nothing then, so that rocket could not
-// be answered.
+// waits until the player moves again, the boss aiming meanwhile: taps do nothing then,
+// so that rocket could not be answered.
 void Boss::Update() {
     const float dt = Time().deltaTime;
     reloadTimer -= dt;
-    if (reloadTimer <= 0 && Player().speed == 0) {
-        isAiming = true;
-        Aim(dt);
-        return;
-    }
-    if (reloadTimer <= 0) {
+    if (reloadTimer <= 0 && Player().speed != 0) {
         reloadTimer = reloadTime;
         Fire();
         isAiming = false;
