@@ -39,7 +39,7 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     // Kept when another scene is loaded (roots only, as objects move with their root).
     bool keepOnSceneLoad = false;
-    // Asked to be destroyed at the end of this frame.
+    // Asked to be destroyed once this frame's steps are over (before it is drawn).
     bool destroyRequested() const { return destroyRequested_; }
 
     // Components. Adding one to an active object runs its creation handler at once.
